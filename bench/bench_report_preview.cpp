@@ -15,6 +15,10 @@
 //   heap kept MB       the same once the preview is closed
 //   floor ms           the bare indexed read of the report's rows
 //   search ms          the window's own search before the click (not in the figures above)
+//   search cpu ms      the same in the process's CPU time (its reading thread included)
+//   search gap ms      the longest a timer of 10 ms on the program's thread went without a
+//                      tick during the search
+//   floor cpu ms       the bare read's CPU time
 //
 // The companies are made once and kept; point LORVANE_BENCH_CACHE at a folder of your own.
 // Choose sizes with --benchmark_filter, e.g. "orders:10000$".
@@ -40,6 +44,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <malloc.h>
 
 namespace {
@@ -155,14 +160,36 @@ void measurePreview(benchmark::State &state, const std::function<void()> &clickP
     state.counters["pages"] = pages;
 }
 
-double floorMs(const QString &sql)
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+// The window's search, timed in wall and CPU time, with the longest gap of the window's timer.
+void measureSearch(benchmark::State &state, const std::function<void()> &search)
 {
     QElapsedTimer clock;
+    PreviewTicks ticks;
+    const double cpu = processCpuMs();
+    clock.start();
+    search();
+    state.counters["search ms"] = double(clock.elapsed());
+    state.counters["search cpu ms"] = processCpuMs() - cpu;
+    state.counters["search gap ms"] = double(ticks.longestMs());
+}
+
+double floorMs(benchmark::State &state, const QString &sql)
+{
+    QElapsedTimer clock;
+    const double cpu = processCpuMs();
     clock.start();
     int rows = 0;
     data::CompanyDb().forEachRow(sql, {YearFrom, YearTo.addDays(1)},
                                  [&rows](const db::RowView &) { ++rows; });
     benchmark::DoNotOptimize(rows);
+    state.counters["floor cpu ms"] = processCpuMs() - cpu;
     return double(clock.elapsed());
 }
 
@@ -173,13 +200,10 @@ void BM_OrderRegisterPreview(benchmark::State &state)
     frmOrderRegister w;
     w.dtpFromDate->setDate(YearFrom);
     w.dtpToDate->setDate(YearTo);
-    QElapsedTimer search;
-    search.start();
-    w.DoSearch();
-    state.counters["search ms"] = double(search.elapsed());
-    state.counters["floor ms"] =
-        floorMs(QStringLiteral("SELECT VoucherID, ItemName, Qty, Subtotal FROM [Transaction] "
-                               "WHERE TransactionType = 'Order Form' AND Date >= ? AND Date < ?"));
+    measureSearch(state, [&w] { w.DoSearch(); });
+    state.counters["floor ms"] = floorMs(
+        state, QStringLiteral("SELECT VoucherID, ItemName, Qty, Subtotal FROM [Transaction] "
+                              "WHERE TransactionType = 'Order Form' AND Date >= ? AND Date < ?"));
     measurePreview(state, [&w] { w.cmdPrint_Click(); });
     ui::setResponder({});
 }
@@ -192,13 +216,10 @@ void BM_OrderListPreview(benchmark::State &state)
     w.dtpFromDate->setDate(YearFrom);
     w.dtpToDate->setDate(YearTo);
     w.chkEnableFastSearch->setChecked(false);
-    QElapsedTimer search;
-    search.start();
-    w.SearchOrders();
-    state.counters["search ms"] = double(search.elapsed());
-    state.counters["floor ms"] =
-        floorMs(QStringLiteral("SELECT VoucherID, VchNo, AccountID, NetAmount FROM Voucher "
-                               "WHERE TransactionType = 'Order Form' AND Date >= ? AND Date < ?"));
+    measureSearch(state, [&w] { w.SearchOrders(); });
+    state.counters["floor ms"] = floorMs(
+        state, QStringLiteral("SELECT VoucherID, VchNo, AccountID, NetAmount FROM Voucher "
+                              "WHERE TransactionType = 'Order Form' AND Date >= ? AND Date < ?"));
     measurePreview(state, [&w] { w.cmdPrint_Click(); });
     ui::setResponder({});
 }

@@ -1,6 +1,7 @@
 #include "reports/JobReportWindow.h"
 
 #include "platform/db/DbError.h"
+#include "platform/db/StopSwitch.h"
 #include "platform/widgets/PagedList.h"
 
 #include <QComboBox>
@@ -80,8 +81,15 @@ void JobReportWindow::setRows(const QVector<QStringList> &rows)
 
 void JobReportWindow::fillList()
 {
+    // Read apart from the window; Cancel leaves the list as it was.
+    const JobSearch search = jobSearch();
+    Listing listing;
     try {
-        m_listing = readListing();
+        if (!searchApart([&](db::Database &database, const db::StopSwitch &) {
+                listing = readListing(database, search);
+            }))
+            return;
+        m_listing = std::move(listing);
     } catch (const db::DbError &e) {
         m_listing = Listing();
         setRows({});

@@ -47,8 +47,9 @@ protected:
         QVector<QStringList> rows;
         QStringList totals;
     };
-    // The window's query; throws db::DbError.
-    virtual Listing readListing() const = 0;
+    // The window's query of `search` on `database`, apart from the window (no control is read
+    // there); throws db::DbError.
+    virtual Listing readListing(db::Database &database, const reports::JobSearch &search) const = 0;
     virtual QList<QLineEdit *> totalBoxes() const = 0;
     // The print: the staging columns of list columns 1 on and of the totals (left empty
     // when they are hidden from the user), and the design.

@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongWork.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "platform/widgets/Grid.h"
@@ -219,4 +220,18 @@ void ReportWindow::openVoucher(const QString &key)
 {
     if (!key.isEmpty())
         data::OpenVoucherForModify(qint64(data::NumOrZero(key)));
+}
+
+bool ReportWindow::searchApart(
+    const std::function<void(db::Database &, const db::StopSwitch &)> &read)
+{
+    if (m_searching)
+        return false;
+    m_searching = true;
+    const struct SearchEnd
+    {
+        bool &searching;
+        ~SearchEnd() { searching = false; }
+    } end{m_searching};
+    return ui::runStoppableWork(data::CompanyDb(), QStringLiteral("Searching..."), read);
 }

@@ -11,6 +11,12 @@
 #include <QList>
 #include <QVector>
 
+#include <functional>
+
+namespace db {
+class StopSwitch;
+}
+
 // The report frame as the account reports and order registers use it: the company's
 // database, its default dates and the signed-in user's rights, the options' book switch,
 // the error box, the prints through the staging tables and the opening of a listed voucher.
@@ -82,4 +88,14 @@ protected:
 
     // Opens a listed voucher in its own window.
     static void openVoucher(const QString &key);
+
+    // A search's reading (its rows and their texts) on a connection of its own to the company
+    // file, while the window answers: its timers and painting go on, keys and clicks wait, and
+    // after a moment a box says it is searching, with Cancel (ui::runStoppableWork). False when
+    // the clerk cancelled it (the rows on screen then stay those of the search before), or when
+    // a search of this window is under way already; what the reading throws is thrown here.
+    bool searchApart(const std::function<void(db::Database &, const db::StopSwitch &)> &read);
+
+private:
+    bool m_searching = false;
 };

@@ -40,9 +40,10 @@ frmOrderDetails::frmOrderDetails(QWidget *parent)
     fraTotals->setVisible(m_totalsShown);
 }
 
-JobReportWindow::Listing frmOrderDetails::readListing() const
+JobReportWindow::Listing frmOrderDetails::readListing(db::Database &database,
+                                                      const JobSearch &search) const
 {
-    const OrderDetails details = orderDetails(data::CompanyDb(), jobSearch());
+    const OrderDetails details = orderDetails(database, search);
     Listing l;
     l.ids.reserve(details.jobs.size());
     l.rows.reserve(details.jobs.size());

@@ -14,7 +14,7 @@ public:
     QLineEdit *txtV3; // total amount
 
 protected:
-    Listing readListing() const override;
+    Listing readListing(db::Database &database, const reports::JobSearch &search) const override;
     QList<QLineEdit *> totalBoxes() const override;
     QStringList stagedColumns() const override;
     QStringList stagedTotalColumns() const override;

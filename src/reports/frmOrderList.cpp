@@ -2,6 +2,7 @@
 
 #include "data/Databases.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StopSwitch.h"
 #include "platform/widgets/PagedList.h"
 #include "reports/ReportTexts.h"
 
@@ -128,43 +129,6 @@ void frmOrderList::Form_Load()
     SearchOrders();
 }
 
-bool frmOrderList::search()
-{
-    OrderListSearch s;
-    s.from = dtpFromDate->date();
-    s.to = dtpToDate->date();
-    s.book = book();
-    s.customer = {cboSearch->currentText(), txtSearch->text()};
-    s.voucher = {cboSearch1->currentText(), txtSearch1->text()};
-    s.orderNo = txtSearch2->text();
-    s.refNo = txtSearch4->text();
-    try {
-        m_ids = orderList(data::CompanyDb(), s);
-    } catch (const db::DbError &e) {
-        m_ids.clear();
-        ShowOrderPage(0);
-        showError(e);
-        return false;
-    } catch (const platform::Refusal &r) {
-        m_ids.clear();
-        ShowOrderPage(0);
-        showRefusal(r);
-        return false;
-    }
-    noteSearch();
-    return true;
-}
-
-void frmOrderList::SearchOrders()
-{
-    if (!search())
-        return;
-    if (chkEnableFastSearch->isChecked())
-        ShowOrderPage(0);
-    else
-        ShowAllOrders();
-}
-
 namespace {
 
 // The list's cells of one order.
@@ -219,6 +183,59 @@ QStringList orderListTotalTexts(const QVector<OrderListRow> &rows)
 }
 
 } // namespace
+
+bool frmOrderList::search(bool whole)
+{
+    OrderListSearch s;
+    s.from = dtpFromDate->date();
+    s.to = dtpToDate->date();
+    s.book = book();
+    s.customer = {cboSearch->currentText(), txtSearch->text()};
+    s.voucher = {cboSearch1->currentText(), txtSearch1->text()};
+    s.orderNo = txtSearch2->text();
+    s.refNo = txtSearch4->text();
+    // Read apart from the window, the whole list's rows and texts with the orders when it
+    // shows them all; Cancel leaves the list as it was.
+    QVector<qint64> ids;
+    QVector<OrderListRow> rows;
+    QVector<QStringList> texts;
+    try {
+        if (!searchApart([&](db::Database &database, const db::StopSwitch &stop) {
+                ids = orderList(database, s);
+                if (whole && !stop.stopped())
+                    rows = orderListRows(database, ids);
+                if (whole && !stop.stopped())
+                    texts = orderListTexts(rows);
+            }))
+            return false;
+    } catch (const db::DbError &e) {
+        m_ids.clear();
+        ShowOrderPage(0);
+        showError(e);
+        return false;
+    } catch (const platform::Refusal &r) {
+        m_ids.clear();
+        ShowOrderPage(0);
+        showRefusal(r);
+        return false;
+    }
+    m_ids = std::move(ids);
+    noteSearch();
+    if (whole) {
+        m_shown = std::move(rows);
+        pagedList->setResult(int(texts.size()),
+                             [texts](int first, int count) { return texts.mid(first, count); });
+        pagedList->fillWholeList();
+    }
+    return true;
+}
+
+void frmOrderList::SearchOrders()
+{
+    const bool paged = chkEnableFastSearch->isChecked();
+    if (search(!paged) && paged)
+        ShowOrderPage(0);
+}
 
 void frmOrderList::fill(bool paged, int page)
 {

@@ -50,8 +50,9 @@ protected:
     void runSearch() override { SearchOrders(); }
 
 private:
-    // Runs the search; false when it failed (the list and totals are then cleared).
-    bool search();
+    // Runs the search, and with `whole` fills the list with all its orders; false when it failed
+    // (the list and totals are then cleared) or was cancelled (they stay as they were).
+    bool search(bool whole = false);
     void fill(bool paged, int page);
     void showTotals();
 

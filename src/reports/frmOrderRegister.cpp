@@ -3,6 +3,7 @@
 #include "data/Databases.h"
 #include "platform/core/AppFolder.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StopSwitch.h"
 #include "platform/widgets/Grid.h"
 #include "reports/OrderReports.h"
 #include "reports/ReportTexts.h"
@@ -191,9 +192,24 @@ void frmOrderRegister::DoSearch()
     s.byDelivery = m_totalsShown && chkDelivery->isChecked();
     s.customer = {cboSearch->currentText(), txtSearch->text()};
     s.line = {cboSearch1->currentText(), txtSearch1->text()};
+    // The lines and their cells are read apart from the window; Cancel leaves the grid as it
+    // was.
     Register reg;
+    QVector<QStringList> cells;
     try {
-        reg = orderRegister(data::CompanyDb(), s);
+        if (!searchApart([&](db::Database &database, const db::StopSwitch &stop) {
+                reg = orderRegister(database, s);
+                // Many lines share a day: each day's text is made once.
+                QHash<QDate, QString> days;
+                const auto day = [&days](const QDate &date) {
+                    auto it = days.constFind(date);
+                    return it != days.constEnd() ? *it : *days.insert(date, dayText(date));
+                };
+                cells.reserve(reg.lines.size());
+                for (qsizetype i = 0; i < reg.lines.size() && !stop.stopped(); ++i)
+                    cells << lineCells(reg, i, day);
+            }))
+            return;
     } catch (const db::DbError &e) {
         clearResult();
         showError(e);
@@ -207,14 +223,9 @@ void frmOrderRegister::DoSearch()
     Grid->setRedraw(false);
     Grid->clearRows();
     m_register = std::move(reg);
-    // Many lines share a day: each day's text is made once.
-    QHash<QDate, QString> days;
-    const auto day = [&days](const QDate &date) {
-        auto it = days.constFind(date);
-        return it != days.constEnd() ? *it : *days.insert(date, dayText(date));
-    };
-    for (qsizetype i = 0; i < m_register.lines.size(); ++i)
-        Grid->addItem(lineCells(m_register, i, day), i);
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        Grid->addItem(cells.at(i), i);
+    cells.clear();
     Grid->setRedraw(true);
     // With no line the two counts stay blank, as there is nothing to count.
     const bool none = m_register.lines.isEmpty();

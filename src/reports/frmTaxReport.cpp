@@ -40,9 +40,10 @@ frmTaxReport::frmTaxReport(QWidget *parent)
     Form_Load();
 }
 
-JobReportWindow::Listing frmTaxReport::readListing() const
+JobReportWindow::Listing frmTaxReport::readListing(db::Database &database,
+                                                   const JobSearch &search) const
 {
-    const TaxReport report = taxReport(data::CompanyDb(), jobSearch());
+    const TaxReport report = taxReport(database, search);
     Listing l;
     l.ids.reserve(report.orders.size());
     l.rows.reserve(report.orders.size());

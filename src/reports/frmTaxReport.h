@@ -18,7 +18,7 @@ public:
     QLineEdit *txtV6;
 
 protected:
-    Listing readListing() const override;
+    Listing readListing(db::Database &database, const reports::JobSearch &search) const override;
     QList<QLineEdit *> totalBoxes() const override;
     QStringList stagedColumns() const override;
     QStringList stagedTotalColumns() const override;

@@ -612,9 +612,9 @@ TEST_F(OrderSavingForm, AnOrderNumberIsNoLongerThanItsBarcodePrintsWhole)
 namespace {
 
 // The clerk's steps at the form of the counter left open over midnight, as a program of its
-// own whose clock libfaketime sets going at 23:59:50 on the last day of the company's year. It
-// is handed the id of an order of May, and says the order date (and the delivery date) shown at
-// each step.
+// own whose clock libfaketime holds on the last day of the company's year and, once the order is
+// on screen, sets going at 23:59:50 (however long the program took to start). It is handed the id
+// of an order of May, and says the order date (and the delivery date) shown at each step.
 void midnightCounter(qint64 olderOrder)
 {
     auto *form =
@@ -647,7 +647,8 @@ void midnightCounter(qint64 olderOrder)
     say("loaded", false);
     enterTwoShirts(*form);
     say("new", true);
-    // The order on screen is saved after midnight.
+    // The order on screen is saved after midnight: the test sets the clock going.
+    test::SelfProcess::listen();
     QDeadlineTimer deadline(60000);
     const QDate opened = QDate::currentDate();
     while (QDate::currentDate() == opened && !deadline.hasExpired())
@@ -688,12 +689,12 @@ TEST(OrderFormAtMidnight, Run)
     data::CloseAllDatabases();
 }
 
-// The form of a counter left open over midnight (a program of its own, its clock set going at
-// 23:59:50 on the last day of the year by libfaketime): the order begun before midnight and
-// saved after it keeps the day on screen; New after midnight, with the year ended, shows the
-// day the working day falls back to (the latest document's), not the order of May opened
-// before; with the year running on, New shows and stores the new day, its delivery date two
-// days on, and so again after the order of May was opened.
+// The form of a counter left open over midnight (a program of its own, its clock set by
+// libfaketime to the last day of the year, and to 23:59:50 once its order is on screen): the order
+// begun before midnight and saved after it keeps the day on screen; New after midnight, with the
+// year ended, shows the day the working day falls back to (the latest document's), not the order of
+// May opened before; with the year running on, New shows and stores the new day, its delivery date
+// two days on, and so again after the order of May was opened.
 TEST_F(OrderSavingForm, NewAndTheOpeningTakeTheWorkingDayAcrossMidnight)
 {
     const QString library = test::fakeTimeLibrary();
@@ -708,11 +709,15 @@ TEST_F(OrderSavingForm, NewAndTheOpeningTakeTheWorkingDayAcrossMidnight)
     const qint64 older = saveOrder(db(), test::FullRights, policy(), may).voucherId;
 
     auto environment = test::SelfProcess::companyEnvironment(app.folder(), data::DataPath);
-    environment.insert(test::fakeTimeEnvironment(library, QStringLiteral("2026-06-30 23:59:50")));
+    const QString clock = app.path("fake-clock.rc");
+    environment.insert(
+        test::fakeClockFileEnvironment(library, clock, QStringLiteral("2026-06-30 12:00:00")));
     test::SelfProcess counter(QStringLiteral("OrderFormAtMidnight.Run"), environment);
     counter.send(QString::number(older));
     EXPECT_EQ(counter.waitFor(QStringLiteral("loaded")), QStringLiteral("2026-06-30"));
     EXPECT_EQ(counter.waitFor(QStringLiteral("new")), QStringLiteral("2026-06-30 2026-07-02"));
+    ASSERT_TRUE(test::setFakeClock(clock, QDateTime(QDate(2026, 6, 30), QTime(23, 59, 50))));
+    counter.send(QStringLiteral("go"));
     EXPECT_EQ(counter.waitFor(QStringLiteral("midnight")), QStringLiteral("2026-07-01"));
     EXPECT_EQ(counter.waitFor(QStringLiteral("opened")), QStringLiteral("2026-05-10"));
     EXPECT_EQ(counter.waitFor(QStringLiteral("year ended")),

@@ -12,6 +12,7 @@
 #include "support/DialogScript.h"
 #include "support/PdfText.h"
 #include "support/TestApp.h"
+#include "support/TickGaps.h"
 
 #include <QDialog>
 #include <QDir>
@@ -68,27 +69,8 @@ int pdfPageCount(const QString &pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-// The longest the event loop of this thread went without a tick of a timer of 10 ms.
-class TickWatch
-{
-public:
-    TickWatch()
-    {
-        m_since.start();
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout,
-                         [this] { m_longest = std::max(m_longest, m_since.restart()); });
-        m_timer.start();
-    }
-    qint64 longestMs() const { return std::max(m_longest, m_since.elapsed()); }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_since;
-    qint64 m_longest = 0;
-};
-
-// Generous for a busy machine running sanitizers: the window is never held for long.
+// The most this thread works between two turns of its events, in its own CPU time: generous
+// for sanitizers, and a machine busy with other work does not stretch it.
 constexpr qint64 LongestGapMs = 1500;
 
 } // namespace
@@ -146,7 +128,7 @@ TEST_F(LongPreview, TheFirstPageShowsAtOnceAndTheCountGrowsWhileTheWindowAnswers
     EXPECT_TRUE(viewer->printButton()->isEnabled());
     EXPECT_TRUE(viewer->exportButton()->isEnabled());
 
-    TickWatch ticks;
+    test::TickGaps ticks;
     int seen = first;
     bool grew = false;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -156,7 +138,7 @@ TEST_F(LongPreview, TheFirstPageShowsAtOnceAndTheCountGrowsWhileTheWindowAnswers
             return !viewer->isFormatting();
         },
         300000));
-    EXPECT_LE(ticks.longestMs(), LongestGapMs);
+    EXPECT_LE(ticks.longestCpuMs(), LongestGapMs) << ticks.longestWallMs() << " ms in wall time";
     EXPECT_TRUE(grew);
     const report::Document doc = whole(rows);
     EXPECT_EQ(viewer->pageCount(), doc.pageCount());
@@ -166,14 +148,14 @@ TEST_F(LongPreview, TheFirstPageShowsAtOnceAndTheCountGrowsWhileTheWindowAnswers
 
 TEST_F(LongPreview, AnExportWhileItFormatsIsTheWholeDocumentAndTheWindowAnswers)
 {
-    const db::Recordset rows = longRegisterRows(3000);
+    const db::Recordset rows = longRegisterRows(6000);
     frmCRViewer *w = open(rows);
     ASSERT_TRUE(w);
     report::ViewerWidget *viewer = w->CRViewer1;
     ASSERT_TRUE(viewer->isFormatting());
 
     const QString pdf = app.path("PDFs/Register.pdf");
-    TickWatch ticks;
+    test::TickGaps ticks;
     {
         test::DialogScript dialogs;
         dialogs.answerText(pdf);
@@ -181,6 +163,9 @@ TEST_F(LongPreview, AnExportWhileItFormatsIsTheWholeDocumentAndTheWindowAnswers)
         EXPECT_EQ(dialogs.count(), 1);
     }
     ASSERT_TRUE(viewer->work());
+    // Its box shows at the first slice after the work has gone on for its moment: this thread
+    // is held past that moment here, so a fast machine does not end the export before.
+    QTest::qSleep(report::SlicedWork::BoxAfterMs);
     bool boxShown = false;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -189,7 +174,7 @@ TEST_F(LongPreview, AnExportWhileItFormatsIsTheWholeDocumentAndTheWindowAnswers)
             return !viewer->work();
         },
         300000));
-    EXPECT_LE(ticks.longestMs(), LongestGapMs);
+    EXPECT_LE(ticks.longestCpuMs(), LongestGapMs) << ticks.longestWallMs() << " ms in wall time";
     EXPECT_TRUE(boxShown);
 
     // Page for page the document formatted in one go.

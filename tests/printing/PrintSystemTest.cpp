@@ -12,6 +12,7 @@
 #include "support/PrintScheduler.h"
 #include "support/QtPrint.h"
 #include "support/TestApp.h"
+#include "support/TickGaps.h"
 
 #include <QDialog>
 #include <QDir>
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <optional>
 
@@ -268,21 +270,19 @@ TEST(PrintSystem, ALongReportPrintsFromThePreviewInSlicesAndCancelLeavesNothing)
 
     // Let run: the box's bar moves through the pages, the window answering between slices.
     QSet<int> barSeen;
-    qint64 longestGap = 0;
-    QElapsedTimer sinceTick;
-    sinceTick.start();
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTick.restart());
         if (viewer.work() && viewer.work()->box())
             if (auto *bar = viewer.work()->box()->findChild<QProgressBar *>())
                 barSeen.insert(bar->value());
     });
+    std::optional<test::TickGaps> ticks;
     {
         test::DialogScript dialogs(test::DialogScript::Boxes::Real);
         dialogs.answerPrint(QStringLiteral("Counter"));
         watch.start();
+        ticks.emplace();
         QTest::mouseClick(viewer.printButton(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&dialogs] { return dialogs.allAnswered(); }, 60000));
         // Sent off the GUI thread once written; Print comes back once it is told.
@@ -291,8 +291,9 @@ TEST(PrintSystem, ALongReportPrintsFromThePreviewInSlicesAndCancelLeavesNothing)
         watch.stop();
     }
     EXPECT_GE(barSeen.size(), 3) << "the pages were not written a slice at a time";
-    // Generous for a busy machine running sanitizers: the window is never held for long.
-    EXPECT_LE(longestGap, 1500);
+    // The window is never held for long: generous for sanitizers, in the GUI thread's own CPU
+    // time, which a machine busy with other work does not stretch.
+    EXPECT_LE(ticks->longestCpuMs(), 1500) << ticks->longestWallMs() << " ms in wall time";
     EXPECT_EQ(temporary.files(), QStringList()) << "the print file stayed";
     const QList<test::PrintScheduler::Job> jobs = scheduler.jobs();
     ASSERT_EQ(jobs.size(), 2);

@@ -20,6 +20,9 @@
 #include <QTreeWidget>
 #include <QValidator>
 
+#include <algorithm>
+#include <array>
+
 namespace ui {
 
 bool ComboTypeAheadBusy = false;
@@ -650,11 +653,24 @@ void widenColumnsToCells(QTreeWidget *list)
     for (int c = 0; c < list->columnCount(); ++c) {
         if (list->isColumnHidden(c) || header->isSectionHidden(c))
             continue;
-        int widest = list->columnWidth(c);
+        // Only the cells of the longest texts are measured: laying out every cell of a year's
+        // list would hold the window for seconds. Its rows' other parts (a tick box) are alike.
+        constexpr int Measured = 8;
+        std::array<std::pair<qsizetype, int>, Measured> longest;
+        longest.fill({-1, -1});
         for (int r = 0; r < list->topLevelItemCount(); ++r) {
-            const QModelIndex index = list->model()->index(r, c);
-            widest = std::max(widest, list->sizeHintForIndex(index).width());
+            const qsizetype length = list->topLevelItem(r)->text(c).size();
+            if (length <= longest.back().first)
+                continue;
+            longest.back() = {length, r};
+            std::sort(longest.begin(), longest.end(),
+                      [](const auto &a, const auto &b) { return a.first > b.first; });
         }
+        int widest = list->columnWidth(c);
+        for (const auto &[length, r] : longest)
+            if (r >= 0)
+                widest =
+                    std::max(widest, list->sizeHintForIndex(list->model()->index(r, c)).width());
         if (widest > list->columnWidth(c))
             list->setColumnWidth(c, widest);
     }

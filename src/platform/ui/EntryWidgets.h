@@ -86,8 +86,9 @@ bool holdsPastedNonNumber(const QLineEdit *box);
 
 // Report lists: every second row gets the window's stripe colour.
 void StripeListView(QAbstractItemView *list, QColor colour = QColor(0xED, 0xF3, 0xF3));
-// Widens each shown column of a filled list to its widest cell (text, tick box and margins),
-// so no value is cut; a column is never made narrower than it is, and hidden ones stay hidden.
+// Widens each shown column of a filled list to its widest cell (text, tick box and margins; of a
+// column's cells those of its longest texts are measured), so no value is cut; a column is never
+// made narrower than it is, and hidden ones stay hidden.
 void widenColumnsToCells(QTreeWidget *list);
 
 } // namespace ui

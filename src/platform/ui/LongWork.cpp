@@ -3,6 +3,7 @@
 #include "platform/core/ApplicationEnd.h"
 #include "platform/core/Progress.h"
 #include "platform/db/Database.h"
+#include "platform/db/StopSwitch.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -225,6 +227,46 @@ struct ShownBox
     }
 };
 
+// The box of work the clerk may stop: its caption, a bar moving without a figure and Cancel.
+// Esc and the title bar cancel as Cancel does; it goes when the work has ended.
+class StoppableWorkBox : public QDialog
+{
+public:
+    StoppableWorkBox(const QString &caption, std::function<void()> cancel)
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+          m_cancel(std::move(cancel))
+    {
+        setObjectName(QStringLiteral("StoppableWorkBox"));
+        setWindowTitle(programTitle());
+        setWindowModality(Qt::ApplicationModal);
+        auto *layout = new QVBoxLayout(this);
+        auto *text = new QLabel(caption, this);
+        text->setObjectName(QStringLiteral("lblCaption"));
+        auto *bar = new QProgressBar(this);
+        bar->setObjectName(QStringLiteral("barProgress"));
+        bar->setRange(0, 0);
+        auto *button = new QPushButton(QStringLiteral("Cancel"), this);
+        button->setObjectName(QStringLiteral("cmdCancel"));
+        connect(button, &QPushButton::clicked, this, [this] { m_cancel(); });
+        layout->addWidget(text);
+        layout->addWidget(bar);
+        layout->addWidget(button, 0, Qt::AlignRight);
+        setMinimumWidth(420);
+    }
+
+    void reject() override { m_cancel(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        event->ignore();
+        m_cancel();
+    }
+
+private:
+    std::function<void()> m_cancel;
+};
+
 } // namespace
 
 void runLongWork(db::Database &database, bool isLong,
@@ -276,6 +318,81 @@ void runLongWork(db::Database &database, bool isLong,
     thread.end();
     if (thread.failure())
         std::rethrow_exception(thread.failure());
+}
+
+namespace {
+std::function<void(const char *, db::Database &)> &stoppableWorkHook()
+{
+    static std::function<void(const char *, db::Database &)> hook;
+    return hook;
+}
+} // namespace
+
+void setStoppableWorkHook(const std::function<void(const char *step, db::Database &)> &hook)
+{
+    stoppableWorkHook() = hook;
+}
+
+bool runStoppableWork(db::Database &database, const QString &caption,
+                      const std::function<void(db::Database &, const db::StopSwitch &stop)> &work)
+{
+    if (database.inTransaction() || !qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const db::StopSwitch stop(database);
+        work(database, stop);
+        return true;
+    }
+    // The work's own connection and its switch, made here and used only by the work's thread
+    // (the switch's stop() aside) until it ends; they go after the thread.
+    const std::shared_ptr<db::Database> connection = database.openAnother();
+    db::StopSwitch stop(*connection);
+    std::atomic<bool> ended{false};
+    // The wait below wakes as soon as the work has ended, whichever way.
+    const std::function<void(db::Database &, platform::Progress *)> apart =
+        [&work, &stop, &ended](db::Database &on, platform::Progress *) {
+            struct Ending
+            {
+                std::atomic<bool> &ended;
+                ~Ending()
+                {
+                    ended = true;
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+                }
+            } ending{ended};
+            if (stoppableWorkHook())
+                stoppableWorkHook()("begun", on);
+            work(on, stop);
+        };
+    std::unique_ptr<StoppableWorkBox> box;
+    const WindowsStayOpen holdWindows;
+    QElapsedTimer running;
+    running.start();
+    QTimer look;
+    look.setInterval(LongWorkPollMs);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (box || stop.stopped() || running.elapsed() < LongWorkBoxDelayMs)
+            return;
+        box = std::make_unique<StoppableWorkBox>(caption, [&stop] { stop.stop(); });
+        box->adjustSize();
+        if (const QWidget *over = QApplication::activeWindow())
+            box->move(over->frameGeometry().center() - box->rect().center());
+        box->show();
+    });
+    look.start();
+    SharedProgress progress; // the work tells its progress by the box's moving bar alone
+    WorkThread thread(connection, apart, progress);
+    while (!ended)
+        QCoreApplication::processEvents(
+            (box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
+            QEventLoop::WaitForMoreEvents);
+    look.stop();
+    thread.end();
+    box.reset();
+    if (stop.stopped())
+        return false;
+    if (thread.failure())
+        std::rethrow_exception(thread.failure());
+    return true;
 }
 
 } // namespace ui
