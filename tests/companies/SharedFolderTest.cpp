@@ -27,13 +27,14 @@
 
 namespace {
 
-const QString SharedWords = QStringLiteral("lies in a shared network folder. The programs keep a "
-                                           "company on a disk of the computer they run on: two "
-                                           "computers cannot work on one company file.");
+const QString SharedFolderWords =
+    QStringLiteral("lies in a shared network folder. The programs keep a "
+                   "company on a disk of the computer they run on: two "
+                   "computers cannot work on one company file.");
 
 // Every file under `folder` as the computer holding it sees it: its size, content and last
 // change (access times aside).
-std::map<QString, QString> folderState(const QString &folder)
+std::map<QString, QString> sharedFolderState(const QString &folder)
 {
     std::map<QString, QString> state;
     QDirIterator it(folder,
@@ -90,14 +91,14 @@ protected:
     {
         EXPECT_TRUE(text.contains(
             QStringLiteral("The company in %1 ").arg(QDir::toNativeSeparators(sharedFile)) +
-            SharedWords))
+            SharedFolderWords))
             << text.toStdString();
     }
 };
 
 TEST_F(SharedFolder, EveryOpenerRefusesACompanyInASharedFolderAndLeavesTheFolderAsItWas)
 {
-    const auto before = folderState(share.exportFolder());
+    const auto before = sharedFolderState(share.exportFolder());
     ASSERT_FALSE(before.empty());
     const QString backups = app.path(QStringLiteral("Backups"));
     ASSERT_TRUE(QDir().mkpath(backups));
@@ -168,12 +169,12 @@ TEST_F(SharedFolder, EveryOpenerRefusesACompanyInASharedFolderAndLeavesTheFolder
     for (const auto &[opener, open] : openers) {
         SCOPED_TRACE(opener);
         expectRefusedInWords(open());
-        EXPECT_EQ(folderState(share.exportFolder()), before);
+        EXPECT_EQ(sharedFolderState(share.exportFolder()), before);
     }
     // A new file in the share is refused before it is made.
     const QString fresh = QDir(sharedFolder).filePath(QStringLiteral("fresh.db"));
     EXPECT_THROW(db::Database::create(fresh, password()), db::localdisk::CompanyInSharedFolder);
-    EXPECT_EQ(folderState(share.exportFolder()), before);
+    EXPECT_EQ(sharedFolderState(share.exportFolder()), before);
 }
 
 TEST_F(SharedFolder, TheCompanyOnItsOwnDiskWorksWhileTheShareIsAttachedAndCopiesGoIntoTheShare)
@@ -216,7 +217,7 @@ TEST_F(SharedFolder, TheShareIsRefusedAsItIsChosenForTheDataFolderANewCompanyOrA
     companies::backupCompanyDatabase(localFolder, backup);
     test::DialogScript dialogs;
     const QString before = companies::storedDataPath().toString();
-    const auto exported = folderState(share.exportFolder());
+    const auto exported = sharedFolderState(share.exportFolder());
     const QString root = share.mountPoint();
 
     // The data folder: chosen in the data path window, or typed there.
@@ -225,7 +226,7 @@ TEST_F(SharedFolder, TheShareIsRefusedAsItIsChosenForTheDataFolderANewCompanyOrA
     dialogs.answerText(root);
     QTest::mouseClick(w->cmdChange, Qt::LeftButton);
     EXPECT_TRUE(dialogs.lastText().contains(
-        QStringLiteral("The folder %1 ").arg(QDir::toNativeSeparators(root)) + SharedWords +
+        QStringLiteral("The folder %1 ").arg(QDir::toNativeSeparators(root)) + SharedFolderWords +
         QStringLiteral(" The data folder was not changed.")))
         << dialogs.lastText().toStdString();
     EXPECT_EQ(w->txtPath->text(), shown);
@@ -233,7 +234,7 @@ TEST_F(SharedFolder, TheShareIsRefusedAsItIsChosenForTheDataFolderANewCompanyOrA
     const int boxes = dialogs.count();
     QTest::mouseClick(w->cmdSave, Qt::LeftButton);
     EXPECT_EQ(dialogs.count(), boxes + 1);
-    EXPECT_TRUE(dialogs.lastText().contains(SharedWords)) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().contains(SharedFolderWords)) << dialogs.lastText().toStdString();
     EXPECT_EQ(companies::storedDataPath().toString(), before);
     closeWindows();
 
@@ -244,7 +245,8 @@ TEST_F(SharedFolder, TheShareIsRefusedAsItIsChosenForTheDataFolderANewCompanyOrA
     auto *start = openWindow<frmCompanyMaster>("frmCompanyMaster");
     EXPECT_EQ(start->LV1->topLevelItemCount(), 0);
     ASSERT_EQ(dialogs.count(), listed + 1);
-    EXPECT_TRUE(dialogs.lastText().contains(SharedWords + QStringLiteral(" Nothing was listed.")))
+    EXPECT_TRUE(
+        dialogs.lastText().contains(SharedFolderWords + QStringLiteral(" Nothing was listed.")))
         << dialogs.lastText().toStdString();
     closeWindows();
 
@@ -257,8 +259,8 @@ TEST_F(SharedFolder, TheShareIsRefusedAsItIsChosenForTheDataFolderANewCompanyOrA
         companies::createCompany(fields, root, QStringLiteral("1"), QStringLiteral("1"));
         ADD_FAILURE() << "a company was created in the share";
     } catch (const db::DbError &e) {
-        EXPECT_TRUE(
-            e.description().contains(SharedWords + QStringLiteral(" No company was created.")))
+        EXPECT_TRUE(e.description().contains(SharedFolderWords +
+                                             QStringLiteral(" No company was created.")))
             << e.description().toStdString();
     }
     companies::clsHuffman coder;
@@ -266,7 +268,7 @@ TEST_F(SharedFolder, TheShareIsRefusedAsItIsChosenForTheDataFolderANewCompanyOrA
         companies::RestoreBackupFile(backup, root, companies::BackupKind::Plain, coder);
         ADD_FAILURE() << "a company was restored into the share";
     } catch (const db::DbError &e) {
-        EXPECT_TRUE(e.description().contains(SharedWords)) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(SharedFolderWords)) << e.description().toStdString();
     }
-    EXPECT_EQ(folderState(share.exportFolder()), exported);
+    EXPECT_EQ(sharedFolderState(share.exportFolder()), exported);
 }

@@ -10,18 +10,18 @@ using db::localdisk::DiskKind;
 
 namespace {
 
-struct MountCase
+struct LocalDiskMountCase
 {
     const char *type;    // as /proc/self/mountinfo names it
     std::uint64_t magic; // statfs's f_type for it
     DiskKind kind;
 };
 
-constexpr std::uint64_t kFuse = db::localdisk::kFuseMagic;
+constexpr std::uint64_t kLocalDiskFuse = db::localdisk::kFuseMagic;
 
 // The file's mount is on device 0:77; the mount list also names other devices around it, one of
 // them a network share, so that only the file's own line can decide.
-QByteArray mountListWith(const char *type)
+QByteArray localDiskMountList(const char *type)
 {
     return QByteArrayLiteral(
                "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
@@ -37,7 +37,7 @@ QByteArray mountListWith(const char *type)
 
 TEST(LocalDisk, MountTypesAreClassifiedAsTheSystemListsThem)
 {
-    const MountCase cases[] = {
+    const LocalDiskMountCase cases[] = {
         {"nfs", 0x6969, DiskKind::Network},
         {"nfs4", 0x6969, DiskKind::Network},
         {"cifs", 0xFF534D42, DiskKind::Network},
@@ -46,13 +46,13 @@ TEST(LocalDisk, MountTypesAreClassifiedAsTheSystemListsThem)
         {"ceph", 0x00C36400, DiskKind::Network},
         {"vboxsf", 0x786F4256, DiskKind::Network},
         {"ocfs2", 0x7461636F, DiskKind::Network},
-        {"fuse.sshfs", kFuse, DiskKind::Network},
-        {"fuse.rclone", kFuse, DiskKind::Network},
-        {"virtiofs", kFuse, DiskKind::Network},
-        {"fuseblk", kFuse, DiskKind::Local},
-        {"fuse", kFuse, DiskKind::Local},
-        {"fuse.ext4", kFuse, DiskKind::Local},
-        {"fuse.fuse-overlayfs", kFuse, DiskKind::Local},
+        {"fuse.sshfs", kLocalDiskFuse, DiskKind::Network},
+        {"fuse.rclone", kLocalDiskFuse, DiskKind::Network},
+        {"virtiofs", kLocalDiskFuse, DiskKind::Network},
+        {"fuseblk", kLocalDiskFuse, DiskKind::Local},
+        {"fuse", kLocalDiskFuse, DiskKind::Local},
+        {"fuse.ext4", kLocalDiskFuse, DiskKind::Local},
+        {"fuse.fuse-overlayfs", kLocalDiskFuse, DiskKind::Local},
         {"ext4", 0xEF53, DiskKind::Local},
         {"btrfs", 0x9123683E, DiskKind::Local},
         {"xfs", 0x58465342, DiskKind::Local},
@@ -60,11 +60,11 @@ TEST(LocalDisk, MountTypesAreClassifiedAsTheSystemListsThem)
         {"overlay", 0x794C7630, DiskKind::Local},
         {"vfat", 0x4D44, DiskKind::Local},
     };
-    for (const MountCase &c : cases) {
+    for (const LocalDiskMountCase &c : cases) {
         SCOPED_TRACE(c.type);
-        EXPECT_EQ(db::localdisk::linuxDiskKind(c.magic, mountListWith(c.type), 0, 77), c.kind);
+        EXPECT_EQ(db::localdisk::linuxDiskKind(c.magic, localDiskMountList(c.type), 0, 77), c.kind);
         // A network type number decides alone, the mount list unread; a local one likewise.
-        if (c.magic != kFuse)
+        if (c.magic != kLocalDiskFuse)
             EXPECT_EQ(db::localdisk::linuxDiskKind(c.magic, QByteArray(), 0, 77), c.kind);
     }
     // A type number handed over sign-extended (a signed f_type) is the same number.
@@ -78,9 +78,9 @@ TEST(LocalDisk, AFuseMountTheMountListDoesNotNameCountsAsLocal)
     for (const QByteArray &list :
          {QByteArray(), QByteArrayLiteral("62 22 0:77"), QByteArrayLiteral("\x01\x02 garbage -"),
           QByteArrayLiteral("62 22 0:77 / /mnt rw - "),
-          mountListWith("fuse.sshfs").replace("0:77", "0:99")}) {
+          localDiskMountList("fuse.sshfs").replace("0:77", "0:99")}) {
         SCOPED_TRACE(list.toStdString());
-        EXPECT_EQ(db::localdisk::linuxDiskKind(kFuse, list, 0, 77), DiskKind::Local);
+        EXPECT_EQ(db::localdisk::linuxDiskKind(kLocalDiskFuse, list, 0, 77), DiskKind::Local);
     }
 }
 
