@@ -11,6 +11,7 @@ LORVANE_PACKAGES=(
   xvfb openbox x11-utils qt6-qpa-plugins
   unzip faketime
   e2fsprogs btrfs-progs
+  sshfs openssh-server fuse3
   fonts-liberation fonts-crosextra-carlito
   fonts-lohit-deva fonts-lohit-taml fonts-symbola
 )

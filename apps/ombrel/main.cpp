@@ -1,5 +1,6 @@
 #include "gstreturns/MDIForm1.h"
 #include "gstreturns/Windows.h"
+#include "platform/core/AppFolder.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/ProgramIcon.h"
 
@@ -13,6 +14,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ombrel"));
     ui::installProgramIcon(QLatin1Char('O'), QColor(0x2E, 0x7D, 0x32));
+    if (const QString shared = platform::appFolderInSharedFolder(); !shared.isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Ombrel"), shared);
+        return 1;
+    }
     if (!platform::Settings::exists()) {
         QMessageBox::critical(nullptr, QStringLiteral("Ombrel"),
                               platform::Settings::missingMessage());

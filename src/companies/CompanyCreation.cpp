@@ -140,6 +140,7 @@ CreatedCompany createCompany(const CompanyFields &fields, const QString &dataPat
                           QStringLiteral("mstdb.mst File does not exist at \n%1")
                               .arg(QDir::toNativeSeparators(templateFile)));
 
+    checkFolderOnOwnDisk(creationRoot(dataPath), QStringLiteral("No company was created."));
     const NewCompanyFolder made = makeCreationFolder(dataPath, NextCompanyId());
     const QString previousDataPath = data::DataPath;
     try {

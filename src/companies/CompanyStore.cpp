@@ -6,6 +6,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/core/FileOps.h"
 #include "platform/core/Settings.h"
+#include "platform/db/LocalDisk.h"
 #include "platform/db/Rows.h"
 
 #include <QDate>
@@ -137,6 +138,16 @@ QString absolutePath(const QString &path)
     if (path.isEmpty())
         return QDir::cleanPath(platform::appFolder());
     return QDir::cleanPath(QDir(platform::appFolder()).absoluteFilePath(path));
+}
+
+void checkFolderOnOwnDisk(const QString &folder, const QString &outcome)
+{
+    if (db::localdisk::liesInSharedFolder(folder))
+        throw db::DbError(
+            db::err::InvalidPath,
+            QStringLiteral("The folder %1 lies in a shared network folder. %2 %3")
+                .arg(QDir::toNativeSeparators(folder), db::localdisk::sharedFolderReason(), outcome)
+                .trimmed());
 }
 
 bool readCompanyDatabase(const QString &databaseFile, ListedCompany &entry)

@@ -26,6 +26,9 @@ void storeDataPath(const QString &path);
 QString scanRoot(const QVariant &stored);
 // A path as the program reads it: relative paths lie in the application folder.
 QString absolutePath(const QString &path);
+// Refuses a folder (the data folder, where a company is made or restored) that lies in a shared
+// network folder: a DbError saying so with `outcome`, before anything is made or read in it.
+void checkFolderOnOwnDisk(const QString &folder, const QString &outcome);
 
 // One company database found by the scan.
 struct ListedCompany

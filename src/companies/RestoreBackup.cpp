@@ -224,6 +224,9 @@ RestoredCompany RestoreBackupFile(const QString &backupFile, const QString &root
     if (!QFileInfo(backupFile).isFile())
         throw db::DbError(platform::fileerr::FileNotFound,
                           QStringLiteral("File not found: '%1'").arg(native(backupFile)));
+    // Nothing is made where the company could not be worked on (the window says what was not
+    // restored).
+    checkFolderOnOwnDisk(creationRoot(root), QString());
     // A daily copy under way may be writing the very file chosen.
     cancelDailyBackup();
 

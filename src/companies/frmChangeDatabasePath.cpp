@@ -66,16 +66,29 @@ frmChangeDatabasePath::frmChangeDatabasePath(QWidget *parent) : QWidget(parent)
 
 void frmChangeDatabasePath::cmdChange_Click()
 {
-    txtPath->setText(QDir::toNativeSeparators(
-        ui::chooseFolder(QStringLiteral("Please Select a Folder"), QString(), this)));
+    const QString chosen =
+        ui::chooseFolder(QStringLiteral("Please Select a Folder"), QString(), this);
+    // A folder in a network share is refused as it is chosen: the box keeps the path it had.
+    try {
+        if (!chosen.isEmpty())
+            companies::checkFolderOnOwnDisk(chosen,
+                                            QStringLiteral("The data folder was not changed."));
+    } catch (const db::DbError &e) {
+        ui::errorBox(e.number(), e.description(), false, this);
+        return;
+    }
+    txtPath->setText(QDir::toNativeSeparators(chosen));
 }
 
 void frmChangeDatabasePath::cmdSave_Click()
 {
     try {
+        const QString path = QDir::fromNativeSeparators(txtPath->text());
+        companies::checkFolderOnOwnDisk(companies::creationRoot(path),
+                                        QStringLiteral("The data folder was not changed."));
         if (!data::OpenCompanyListDatabase())
             return;
-        companies::storeDataPath(QDir::fromNativeSeparators(txtPath->text()));
+        companies::storeDataPath(path);
     } catch (const db::DbError &e) {
         ui::errorBox(e.number(), e.description(), false, this);
         return;

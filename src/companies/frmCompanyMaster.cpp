@@ -255,6 +255,8 @@ void frmCompanyMaster::fill()
         pathNotValid();
         return;
     }
+    // A data folder in a network share is told once, and nothing in it is opened.
+    companies::checkFolderOnOwnDisk(folder, QStringLiteral("Nothing was listed."));
     ListFolders(folder);
 }
 
@@ -339,6 +341,12 @@ void frmCompanyMaster::ListChosenFolder(const QString &folder)
         return;
     }
     LV1->clear();
+    try {
+        companies::checkFolderOnOwnDisk(absolute, QStringLiteral("Nothing was listed."));
+    } catch (const db::DbError &e) {
+        ui::infoBox(e.number(), e.description(), this);
+        return;
+    }
     ListFolders(absolute);
     lockPathBox(true);
 }

@@ -95,7 +95,14 @@ void frmRepair::Form_Load()
     if (file.isEmpty())
         return;
     const QLocale c = QLocale::c();
-    for (const db::logpath::KeptLog &log : db::logpath::keptLogsAt(file)) {
+    QList<db::logpath::KeptLog> kept;
+    try {
+        kept = db::logpath::keptLogsAt(file);
+    } catch (const db::DbError &e) {
+        ui::infoBox(e.number(), e.description(), this);
+        return;
+    }
+    for (const db::logpath::KeptLog &log : std::as_const(kept)) {
         auto *item = new QTreeWidgetItem(LV1);
         item->setText(ColKeptLog, QFileInfo(log.file).fileName());
         item->setText(ColSetAside, log.setAside.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss")));

@@ -3,6 +3,7 @@
 #include "companies/DataFiles.h"
 #include "data/Databases.h"
 #include "data/Upgrade.h"
+#include "platform/core/AppFolder.h"
 #include "platform/core/Settings.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Dialogs.h"
@@ -20,6 +21,11 @@ bool startUp()
     try {
         SoftwareId = QStringLiteral("lorvane");
         ui::installProgramIcon(QLatin1Char('L'), QColor(0x1F, 0x5F, 0x9F));
+        // Its own databases and the companies are worked on only on a disk of this computer.
+        if (const QString shared = platform::appFolderInSharedFolder(); !shared.isEmpty()) {
+            ui::message(shared, ui::Buttons::Ok, ui::Icon::Critical);
+            return false;
+        }
         // Without the passwords nothing can be opened, and nothing is made without them.
         if (!platform::Settings::exists()) {
             ui::message(platform::Settings::missingMessage(), ui::Buttons::Ok, ui::Icon::Critical);

@@ -2,12 +2,14 @@
 
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "platform/core/AppFolder.h"
 #include "platform/core/Settings.h"
 #include "shell/Globals.h"
 #include "shell/Startup.h"
 #include "shell/frmSplash.h"
 #include "support/DialogScript.h"
 #include "support/OldDatabase.h"
+#include "support/SshfsMount.h"
 
 #include <QApplication>
 #include <QDir>
@@ -111,4 +113,31 @@ TEST_F(ShellTest, AProgramDatabaseThatCannotBeCreatedStopsTheStart)
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Information Message No. : ")));
     EXPECT_EQ(shownSplash(), nullptr);
+}
+
+TEST_F(ShellTest, StartedFromASharedNetworkFolderItSaysSoAndStartsNothing)
+{
+    test::SshfsMount share;
+    if (!share.ok())
+        GTEST_SKIP() << "No folder reached through a network here: " << share.error().toStdString();
+    data::CloseAllDatabases();
+    const QString ownFolder = platform::appFolder();
+    platform::setAppFolder(share.mountPoint());
+
+    DialogScript dialogs;
+    const bool started = shell::startUp();
+    platform::setAppFolder(ownFolder);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("The program was started from %1, which lies in a shared network "
+                             "folder. The programs keep a company on a disk of the computer they "
+                             "run on: two computers cannot work on one company file. Nothing was "
+                             "started.")
+                  .arg(QDir::toNativeSeparators(share.mountPoint())));
+    EXPECT_EQ(shownSplash(), nullptr);
+    // Nothing was made there: no company list, messages or reports.
+    EXPECT_TRUE(QDir(share.exportFolder())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
 }

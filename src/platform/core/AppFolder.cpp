@@ -1,5 +1,7 @@
 #include "platform/core/AppFolder.h"
 
+#include "platform/db/LocalDisk.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
@@ -28,6 +30,16 @@ void setAppFolder(const QString &folder)
 QString appPath(const QString &relative)
 {
     return QDir::cleanPath(QDir(appFolder()).filePath(relative));
+}
+
+QString appFolderInSharedFolder()
+{
+    const QString folder = appFolder();
+    if (!db::localdisk::liesInSharedFolder(folder))
+        return QString();
+    return QStringLiteral("The program was started from %1, which lies in a shared network "
+                          "folder. %2 Nothing was started.")
+        .arg(QDir::toNativeSeparators(folder), db::localdisk::sharedFolderReason());
 }
 
 } // namespace platform

@@ -12,4 +12,9 @@ void setAppFolder(const QString &folder);
 // appFolder() joined with a relative path written with "/".
 QString appPath(const QString &relative);
 
+// Why a program started from a folder in a network share starts nothing (its own databases,
+// the company list among them, live beside it), or empty when the folder is on a disk of this
+// computer.
+QString appFolderInSharedFolder();
+
 } // namespace platform

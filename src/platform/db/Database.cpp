@@ -3,6 +3,7 @@
 
 #include "platform/db/Checkpointer.h"
 #include "platform/db/FileKeys.h"
+#include "platform/db/LocalDisk.h"
 #include "platform/db/LogAtPath.h"
 #include "platform/db/LogStamp.h"
 #include "platform/db/TextFolding.h"
@@ -320,6 +321,10 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     } else if (!info.exists() || !info.isFile()) {
         throw DbError(err::FileNotFound, QStringLiteral("Could not find file '%1'.").arg(native));
     }
+    // Worked on only on a disk of this computer, before anything beside the file is read or
+    // written; a copy opened only to be read may lie in a shared folder.
+    if (mode != OpenMode::Reading && mode != OpenMode::Immutable)
+        localdisk::refuseCompanyInSharedFolder(path);
 
     if (!key)
         key = std::make_shared<KeyHolder>();

@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/FileHolders.h"
+#include "platform/db/LocalDisk.h"
 #include "platform/db/LogAtPath.h"
 
 #include <QDir>
@@ -176,6 +177,7 @@ bool writeSetAsideRecord(const QString &kept, const std::optional<QByteArray> &t
 
 QList<KeptLog> keptLogsAt(const QString &path)
 {
+    localdisk::refuseCompanyInSharedFolder(path);
     const QFileInfo info(path);
     const QString prefix = info.fileName() + kKeptInfix;
     QList<KeptLog> logs;

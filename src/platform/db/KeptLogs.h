@@ -25,7 +25,8 @@ struct KeptLog
     QDateTime setAside; // from its name
     qint64 size = 0;
 };
-// The logs set aside beside the company file `path`, the newest first.
+// The logs set aside beside the company file `path`, the newest first. Throws
+// CompanyInSharedFolder where the file lies in a shared network folder (LocalDisk.h).
 QList<KeptLog> keptLogsAt(const QString &path);
 
 // The record kept beside the log set aside as `kept`.
