@@ -25,5 +25,8 @@ namespace ui {
 // and one that calls exit() under it (its window system gone) ends at once.
 void runLongWork(db::Database &database, bool isLong,
                  const std::function<void(db::Database &, platform::Progress *)> &work);
+// The same for work that opens what it needs itself (files copied and checked on connections of
+// its own): always on a thread of its own, where the program shows windows.
+void runLongWork(const std::function<void(platform::Progress *)> &work);
 
 } // namespace ui
