@@ -139,6 +139,10 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
     cmdChangeSession = new QPushButton(QStringLiteral("Restore Data"), this);
     cmdRepair = new QPushButton(QStringLiteral("Re&pair"), this);
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    // Enter on a button that has the keyboard presses it, as Space does.
+    for (QPushButton *b :
+         {cmdCreateCompany, cmdSetDatabasePath, cmdBackup, cmdChangeSession, cmdRepair, cmdClose})
+        b->setAutoDefault(true);
     const QStyle::StandardPixmap pictures[4] = {QStyle::SP_DirIcon, QStyle::SP_DialogOpenButton,
                                                 QStyle::SP_FileDialogNewFolder,
                                                 QStyle::SP_DialogSaveButton};
@@ -297,6 +301,8 @@ void frmCompanyMaster::OpenSelectedCompany()
                                   "before its kept log is brought back. Press Repair to bring "
                                   "the log's saves back into the company, or open the company "
                                   "again to work on the file as it stands."));
+        // The next key goes to Repair, not to the list, where Enter would open the company.
+        cmdRepair->setFocus(Qt::OtherFocusReason);
         return;
     }
     try {
