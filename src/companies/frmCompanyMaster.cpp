@@ -203,6 +203,9 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
     }
+    // The keyboard starts on the list, where Enter opens the selected company (the path box
+    // takes typing only after F2).
+    LV1->setFocus(Qt::OtherFocusReason);
     // Lists again whenever this window becomes the active child after another child was
     // active (the data path window closing over it, for instance); message boxes of its own
     // do not count, or a box shown while listing would come back for ever.

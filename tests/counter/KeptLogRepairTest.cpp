@@ -570,6 +570,8 @@ TEST_F(KeptLogRepair,
     openWindow<frmCompanyMaster>("frmCompanyMaster");
     QPointer<frmCompanyMaster> start = startScreen();
     ASSERT_FALSE(start.isNull());
+    // The keyboard starts on the list of companies.
+    EXPECT_EQ(QApplication::focusWidget(), start->LV1);
     {
         test::DialogScript script;
         QTest::keyClick(start->LV1, Qt::Key_Return);
