@@ -26,6 +26,9 @@ int main(int argc, char **argv)
     gstreturns::registerReturnsWindows();
     gstreturns::MDIForm1 window;
     window.show();
-    window.startUp();
+    // Nothing handed over (or nothing that opens): the box has said so, and the program, with
+    // nothing to show, ends.
+    if (!window.startUp())
+        return 1;
     return app.exec();
 }

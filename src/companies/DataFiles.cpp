@@ -138,14 +138,21 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
     }
 }
 
-void BringBackKeptLog(const QString &databaseFile, const QString &keptLog, const QString &password)
+void BringBackKeptLog(const QString &databaseFile, const QString &keptLog, const QString &password,
+                      const LongWorkRunner &runLong)
 {
     // The open company's file gone from the path: the path holds another file now.
     if (data::companyFileHasMoved(databaseFile))
         throw db::FileMoved(databaseFile);
     cancelDailyBackup();
     data::CloseCompanyDatabase();
-    db::logpath::bringBackKeptLog(databaseFile, keptLog, password);
+    const auto work = [&](platform::Progress *progress) {
+        db::logpath::bringBackKeptLog(databaseFile, keptLog, password, progress);
+    };
+    if (runLong)
+        runLong(work);
+    else
+        work(nullptr);
 }
 
 namespace {

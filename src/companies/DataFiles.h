@@ -11,6 +11,9 @@
 namespace db {
 class Database;
 }
+namespace platform {
+class Progress;
+}
 
 namespace companies {
 
@@ -28,10 +31,12 @@ void CompactRepairAccessDB(const QString &databaseFile, const QString &password)
 // `databaseFile` (db::logpath::bringBackKeptLog; db::logpath::keptLogsAt lists them). A day's
 // copy under way stops and this program's own connection to the company closes first, as for a
 // compaction; another program holding the company refuses, and so does new work on the file
-// since the log was set aside, with nothing changed. Throws db::logpath::KeptLogNotBrought,
-// DbError.
-void BringBackKeptLog(const QString &databaseFile, const QString &keptLog,
-                      const QString &password);
+// since the log was set aside, with nothing changed. The copy and check, which take long on a
+// large company, are handed to `runLong` (the windows run them off their thread with a bar);
+// without it they run here. Throws db::logpath::KeptLogNotBrought, DbError.
+using LongWorkRunner = std::function<void(const std::function<void(platform::Progress *)> &work)>;
+void BringBackKeptLog(const QString &databaseFile, const QString &keptLog, const QString &password,
+                      const LongWorkRunner &runLong = {});
 // The first three lines of an engine's check report, on one line.
 QString reportOpening(const QString &report);
 

@@ -139,6 +139,10 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
     cmdChangeSession = new QPushButton(QStringLiteral("Restore Data"), this);
     cmdRepair = new QPushButton(QStringLiteral("Re&pair"), this);
     cmdClose = new QPushButton(QStringLiteral("&Close"), this);
+    // Enter on a button that has the keyboard presses it, as Space does.
+    for (QPushButton *b :
+         {cmdCreateCompany, cmdSetDatabasePath, cmdBackup, cmdChangeSession, cmdRepair, cmdClose})
+        b->setAutoDefault(true);
     const QStyle::StandardPixmap pictures[4] = {QStyle::SP_DirIcon, QStyle::SP_DialogOpenButton,
                                                 QStyle::SP_FileDialogNewFolder,
                                                 QStyle::SP_DialogSaveButton};
@@ -199,6 +203,9 @@ frmCompanyMaster::frmCompanyMaster(QWidget *parent) : QWidget(parent)
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
     }
+    // The keyboard starts on the list, where Enter opens the selected company (the path box
+    // takes typing only after F2).
+    LV1->setFocus(Qt::OtherFocusReason);
     // Lists again whenever this window becomes the active child after another child was
     // active (the data path window closing over it, for instance); message boxes of its own
     // do not count, or a box shown while listing would come back for ever.
@@ -299,6 +306,8 @@ void frmCompanyMaster::OpenSelectedCompany()
                                   "before its kept log is brought back. Press Repair to bring "
                                   "the log's saves back into the company, or open the company "
                                   "again to work on the file as it stands."));
+        // The next key goes to Repair, not to the list, where Enter would open the company.
+        cmdRepair->setFocus(Qt::OtherFocusReason);
         return;
     }
     try {

@@ -5,6 +5,7 @@
 #include "platform/core/Settings.h"
 #include "platform/db/KeptLogs.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongWork.h"
 #include "platform/ui/WindowShape.h"
 
 #include <QDir>
@@ -130,8 +131,10 @@ void frmRepair::cmdRepair_Click()
                     this) != ui::Answer::Yes)
         return;
     try {
-        companies::BringBackKeptLog(companyFile(), item->text(ColFile),
-                                    platform::Settings::companyPassword());
+        // The copy and check run off the window's thread, a bar showing how far they came.
+        companies::BringBackKeptLog(
+            companyFile(), item->text(ColFile), platform::Settings::companyPassword(),
+            [](const std::function<void(platform::Progress *)> &work) { ui::runLongWork(work); });
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
         Form_Load();

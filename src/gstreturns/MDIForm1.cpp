@@ -53,21 +53,22 @@ void MDIForm1::showChild(QWidget *window)
     m_area->setActiveSubWindow(sub);
 }
 
-void MDIForm1::startUp()
+bool MDIForm1::startUp()
 {
     StartUpResult result;
     runTrapped([&] { result = takeHandOver(); });
     if (!result.opened) {
         if (!result.message.isEmpty())
             ui::message(result.message, ui::Buttons::Ok, ui::Icon::None, QString(), this);
-        return;
+        return false;
     }
     setWindowTitle(result.title);
     auto *panel = qobject_cast<ReturnPanel *>(ui::createWindow(QStringLiteral("frmGSTReport1")));
     if (!panel)
-        return;
+        return false;
     connect(panel, &ReturnPanel::endProgram, qApp, &QCoreApplication::quit);
     showChild(panel);
+    return true;
 }
 
 } // namespace gstreturns

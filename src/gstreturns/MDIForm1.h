@@ -16,8 +16,9 @@ public:
     ~MDIForm1() override;
 
     // Opens the company handed over by Lorvane, titles the window and shows the GSTR-1
-    // panel; without a usable hand-over it says so and the window stays empty.
-    void startUp();
+    // panel; without a usable hand-over it says so and returns false: the program has nothing
+    // to show and ends.
+    bool startUp();
     // Shows a window as a child of this one, in front.
     void showChild(QWidget *window);
 

@@ -5,9 +5,11 @@
 
 namespace shell {
 
-std::optional<int> takeTutorialTab()
+namespace {
+
+// The "Cash Negative" row of Warning, which keeps the tutorial tab, and its tab (0 to 7).
+std::optional<std::pair<QVariant, int>> storedTutorialTab(db::Database &company)
 {
-    db::Database &company = data::CompanyDb();
     const db::Recordset warning =
         company.query(QStringLiteral("SELECT rowid AS RowKey, ON1 FROM Warning WHERE Event = ?"),
                       {QStringLiteral("Cash Negative")});
@@ -16,9 +18,23 @@ std::optional<int> takeTutorialTab()
     int tab = int(data::NumOrZero(warning.value(QStringLiteral("ON1"))));
     if (tab < 0 || tab > 7)
         tab = 0;
-    company.execute(QStringLiteral("UPDATE Warning SET ON1 = ? WHERE rowid = ?"),
-                    {(tab + 1) % 8, warning.value(QStringLiteral("RowKey"))});
-    return tab;
+    return std::make_pair(warning.value(QStringLiteral("RowKey")), tab);
+}
+
+} // namespace
+
+std::optional<int> tutorialTab()
+{
+    if (const auto stored = storedTutorialTab(data::CompanyDb()))
+        return stored->second;
+    return std::nullopt;
+}
+
+void moveTutorialTabOn(db::Database &company)
+{
+    if (const auto stored = storedTutorialTab(company))
+        company.execute(QStringLiteral("UPDATE Warning SET ON1 = ? WHERE rowid = ?"),
+                        {(stored->second + 1) % 8, stored->first});
 }
 
 std::optional<Helpline> readHelpline()

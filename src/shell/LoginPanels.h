@@ -4,13 +4,20 @@
 
 #include <optional>
 
+namespace db {
+class Database;
+}
+
 // What the login window's information panels read from the company database. Each throws
 // DbError.
 namespace shell {
 
-// The tutorial tab to show at this opening (0 to 7), taken from the "Cash Negative" row
-// of Warning, which is moved on to the next tab for the next opening; none without the row.
-std::optional<int> takeTutorialTab();
+// The tutorial tab to show at this opening (0 to 7), read from the "Cash Negative" row of
+// Warning; none without the row. Nothing is written: an opening whose sign-in is cancelled
+// saves nothing in the company.
+std::optional<int> tutorialTab();
+// Moves the tutorial tab on to the next, for the next opening: part of a sign-in's save.
+void moveTutorialTabOn(db::Database &company);
 
 // The helpline of the Company row; a Null column stays empty (none).
 struct Helpline

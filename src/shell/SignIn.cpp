@@ -6,6 +6,7 @@
 #include "platform/core/Refusal.h"
 #include "platform/db/Transaction.h"
 #include "shell/Globals.h"
+#include "shell/LoginPanels.h"
 
 #include <QDir>
 
@@ -52,6 +53,7 @@ qint64 recordLogin(qint64 userId, const QDateTime &at)
     company.execute(
         QStringLiteral("INSERT INTO Login (LoginNo, UserID, LoginTime) VALUES (?, ?, ?)"),
         {number, userId, at});
+    moveTutorialTabOn(company);
     t.commit();
     return number;
 }

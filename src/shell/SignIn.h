@@ -27,7 +27,8 @@ std::optional<SignedInUser> findUser(const QString &name, const QString &passwor
 // exists: ask the super user." The super user always signs in, and mends such users.
 void checkPositionStillHeld(const SignedInUser &user);
 
-// Appends the Login row (the largest LoginNo + 1, or 1) and returns its number.
+// Appends the Login row (the largest LoginNo + 1, or 1) and moves the tutorial tab on, in one
+// transaction, and returns the row's number.
 qint64 recordLogin(qint64 userId, const QDateTime &at);
 
 // What the main window's caption shows of the open company.

@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/EntryForm.h"
 #include "platform/ui/Idle.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/ui/WindowShape.h"
 #include "shell/Globals.h"
 #include "shell/LoginPanels.h"
@@ -502,10 +503,11 @@ void frmLogin::prepareInformationArea()
     GetLabel();
     fraOur->show();
     fraSocial->show();
-    // The tutorial tab cycles from one opening to the next, kept in the company.
+    // The tutorial tab cycles from one sign-in to the next, kept in the company (moved on by
+    // the sign-in, so an opening cancelled saves nothing).
     if (!data::isCompanyDatabaseOpen())
         return;
-    if (const std::optional<int> tab = shell::takeTutorialTab())
+    if (const std::optional<int> tab = shell::tutorialTab())
         selectTab(*tab);
 }
 
@@ -632,7 +634,11 @@ void frmLogin::cmdCancel_Click()
     }
     if (MdiMain *main = MdiMain::instance())
         main->ShowCompanyClosedState();
+    // Nobody signed in: the company is let go and the start screen is shown again, to open a
+    // company (this one again, or another) or for its Repair.
+    data::CloseCompanyDatabase();
     close();
+    ui::openWindow(QStringLiteral("frmCompanyMaster"));
 }
 
 bool frmLogin::sendForm(const std::function<FormFields(const FormFields &)> &fields,

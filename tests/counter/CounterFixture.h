@@ -6,6 +6,7 @@
 
 #include "data/Balances.h"
 #include "data/Databases.h"
+#include "data/Globals.h"
 #include "data/Money.h"
 #include "data/VoucherDispatch.h"
 #include "delivery/Windows.h"

@@ -671,15 +671,15 @@ TEST_F(ReturnWindows, LorvanesHandOverOpensTheCompanyInTheMainWindow)
     data::DataPath.clear();
 
     MDIForm1 main;
-    main.startUp();
+    EXPECT_TRUE(main.startUp());
     EXPECT_EQ(main.windowTitle(),
               QStringLiteral("Company = Laundry @ ") + QDir::toNativeSeparators(folder));
     ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(qobject_cast<frmGSTReport1 *>(main.mdiArea()->subWindowList()[0]->widget()));
 
-    // Started by itself afterwards: the message, and an empty window.
+    // Started by itself afterwards: the message, and nothing to show (the program ends).
     MDIForm1 again;
-    again.startUp();
+    EXPECT_FALSE(again.startUp());
     EXPECT_EQ(dialogs.lastText(), DatabasePathNotFound);
     EXPECT_TRUE(again.mdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(again.windowTitle().isEmpty() || again.windowTitle() == QStringLiteral("Ombrel"));

@@ -253,11 +253,17 @@ TEST_F(Login, EscapeClosesAnOpenFormFirstThenCancelsTheLogin)
     QTest::keyClick(login->txtUserName, Qt::Key_Escape);
     EXPECT_TRUE(login->fraJob->isHidden());
     ASSERT_FALSE(login.isNull());
+    EXPECT_TRUE(data::isCompanyDatabaseOpen());
     QTest::keyClick(login->txtUserName, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(login.isNull());
     EXPECT_FALSE(main->ACPRibbon2->isVisible());
     EXPECT_EQ(main->windowTitle(), shell::programFileName());
+    // Nobody signed in: the company is let go and the start screen is in front again.
+    EXPECT_FALSE(data::isCompanyDatabaseOpen());
+    QMdiSubWindow *front = main->mdiArea->activeSubWindow();
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->widget()->objectName(), QStringLiteral("frmCompanyMaster"));
 }
 
 TEST_F(Login, EnterMovesOnAndThePasswordIsMaskedOnceTyped)
@@ -305,7 +311,9 @@ TEST_F(Login, CaptionOfACompanyWithoutCityOrYear)
                                  "User=u [P]  @D"));
 }
 
-TEST_F(Login, EachOpeningAdvancesTheTutorialTab)
+// The login window shows the tutorial tab kept in the company and writes nothing (an opening
+// whose sign-in is cancelled saves nothing); the sign-in moves it on for the next opening.
+TEST_F(Login, EachSignInAdvancesTheTutorialTabAndAnOpeningAloneWritesNothing)
 {
     delete login.data();
     struct Case
@@ -314,18 +322,20 @@ TEST_F(Login, EachOpeningAdvancesTheTutorialTab)
         int shown, next;
     };
     const Case cases[] = {{QVariant(), 0, 1}, {3, 3, 4}, {7, 7, 0}, {12, 0, 1}};
+    const auto storedTab = [] {
+        return data::CompanyDb().scalar(
+            QStringLiteral("SELECT ON1 FROM Warning WHERE Event = 'Cash Negative'"));
+    };
     for (const Case &c : cases) {
         data::ExecuteOnCompany(QStringLiteral("UPDATE Warning SET ON1 = ? WHERE Event = ?"),
                                {c.stored, QStringLiteral("Cash Negative")});
         shell::frmLogin window;
         EXPECT_EQ(window.selectedTab(), c.shown);
         EXPECT_FALSE(window.galleries[c.shown]->isHidden());
-        EXPECT_EQ(
-            data::CompanyDb()
-                .scalar(QStringLiteral("SELECT ON1 FROM Warning WHERE Event = 'Cash Negative'"))
-                .toInt(),
-            c.next);
+        EXPECT_EQ(storedTab().toString(), c.stored.toString());
         EXPECT_TRUE(window.fraInformation->isHidden());
+        shell::recordLogin(1, QDateTime::currentDateTime());
+        EXPECT_EQ(storedTab().toInt(), c.next);
     }
 }
 

@@ -151,8 +151,7 @@ class WorkThread
 {
 public:
     WorkThread(std::shared_ptr<db::Database> connection,
-               const std::function<void(db::Database &, platform::Progress *)> &work,
-               platform::Progress &progress)
+               const std::function<void(platform::Progress *)> &work, platform::Progress &progress)
         : m_connection(std::move(connection)), m_outer(running())
     {
         // Given after the databases' closing (their opening gave it first), so it runs
@@ -163,7 +162,7 @@ public:
         running() = this;
         m_thread = std::thread([this, &work, &progress] {
             try {
-                work(*m_connection, &progress);
+                work(&progress);
             } catch (...) {
                 m_failure = std::current_exception();
             }
@@ -269,14 +268,13 @@ private:
 
 } // namespace
 
-void runLongWork(db::Database &database, bool isLong,
-                 const std::function<void(db::Database &, platform::Progress *)> &work)
+namespace {
+
+// Runs `work` on a thread of its own (with `connection`, when it has one, let go with it) while
+// this thread paints the windows, the bar shown after a moment.
+void runOnWorkThread(std::shared_ptr<db::Database> connection,
+                     const std::function<void(platform::Progress *)> &work)
 {
-    if (!isLong || database.inTransaction() ||
-        !qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        work(database, nullptr);
-        return;
-    }
     SharedProgress progress;
     ShownBox shown;
     // Until the box shows, the windows are painted but take no key or click (those wait for
@@ -306,8 +304,7 @@ void runLongWork(db::Database &database, bool isLong,
             shown.box->showState(state);
     });
     look.start();
-    // The work's own connection, made here and used only by the work's thread until it ends.
-    WorkThread thread(database.openAnother(), work, progress);
+    WorkThread thread(std::move(connection), work, progress);
     // The events are taken here, not by an event loop of its own: a program told to quit
     // meanwhile (which ends every event loop) goes on painting until the work is over.
     while (!thread.finished())
@@ -318,6 +315,32 @@ void runLongWork(db::Database &database, bool isLong,
     thread.end();
     if (thread.failure())
         std::rethrow_exception(thread.failure());
+}
+
+} // namespace
+
+void runLongWork(db::Database &database, bool isLong,
+                 const std::function<void(db::Database &, platform::Progress *)> &work)
+{
+    if (!isLong || database.inTransaction() ||
+        !qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        work(database, nullptr);
+        return;
+    }
+    // The work's own connection, made here and used only by the work's thread until it ends.
+    std::shared_ptr<db::Database> connection = database.openAnother();
+    db::Database &own = *connection;
+    runOnWorkThread(std::move(connection),
+                    [&work, &own](platform::Progress *progress) { work(own, progress); });
+}
+
+void runLongWork(const std::function<void(platform::Progress *)> &work)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        work(nullptr);
+        return;
+    }
+    runOnWorkThread(nullptr, work);
 }
 
 namespace {
@@ -380,7 +403,11 @@ bool runStoppableWork(db::Database &database, const QString &caption,
     });
     look.start();
     SharedProgress progress; // the work tells its progress by the box's moving bar alone
-    WorkThread thread(connection, apart, progress);
+    db::Database &own = *connection;
+    const std::function<void(platform::Progress *)> onOwn = [&apart, &own](platform::Progress *p) {
+        apart(own, p);
+    };
+    WorkThread thread(connection, onOwn, progress);
     while (!ended)
         QCoreApplication::processEvents(
             (box ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |

@@ -28,6 +28,9 @@ namespace ui {
 // and one that calls exit() under it (its window system gone) ends at once.
 void runLongWork(db::Database &database, bool isLong,
                  const std::function<void(db::Database &, platform::Progress *)> &work);
+// The same for work that opens what it needs itself (files copied and checked on connections of
+// its own): always on a thread of its own, where the program shows windows.
+void runLongWork(const std::function<void(platform::Progress *)> &work);
 
 // Work the clerk may stop, such as a report's search: on a thread and a connection of its own
 // to the same file, this thread answering meanwhile (its timers, painting) while keys and clicks
