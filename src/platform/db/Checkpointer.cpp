@@ -3,9 +3,18 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+
 #include <sqlite3.h>
 
 namespace db {
+
+namespace {
+
+// How long the checkpoints' thread lets a save finish before it tries a given-way epoch again.
+constexpr int kEpochRetryMs = 20;
+
+} // namespace
 
 // In WAL mode a commit appends the document's pages to the log and syncs the log; copying
 // the log back into the file (a checkpoint) is the engine's other half of the work. Left to
@@ -58,16 +67,22 @@ void Database::Checkpointer::run()
             if (!connection)
                 connection = openFile(m_path, m_password, m_mode, m_key);
             // A company file's log is emptied whole at each pass, as an epoch; what a reader
-            // keeps from being emptied, the next request empties.
+            // keeps from being emptied, the next request empties. A save holding the writer's
+            // lock is never waited for: the epoch gives way and is tried again a moment later.
             if (m_mode == OpenMode::KeptToPath) {
                 connection->emptyLog();
                 lock.lock();
+                if (connection->m_epochGaveWay && !m_stop && !m_pending) {
+                    m_wake.wait_for(lock, std::chrono::milliseconds(kEpochRetryMs),
+                                    [this] { return m_pending || m_stop; });
+                    m_pending = true;
+                }
                 continue;
             }
             // What it cannot copy now (a reader still needs it) the next request copies.
             int logged = 0, copied = 0;
-            sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                      &logged, &copied);
+            sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged,
+                                      &copied);
             if (logged > 0 && copied == logged)
                 cutLongLog(*connection, logged);
         } catch (const DbError &) {
@@ -93,8 +108,7 @@ void Database::Checkpointer::cutLongLog(Database &connection, int logged)
     if (QFileInfo(m_path + QStringLiteral("-wal")).size() <= kLogLimit)
         return;
     int now = 0, copied = 0;
-    sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &now,
-                              &copied);
+    sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &now, &copied);
     if (copied != now)
         return; // a reader came: the next save's request tries again
     if (now != logged) {
