@@ -140,8 +140,8 @@ bool logStillAt(const QString &file, quint64 inode)
 // log as `inode`, which nobody uses); `found` says what was found at the path. Its index is
 // left: the engine starts an index nobody holds over. What told the program the log apart (the
 // file's token read alone, the stamp as it stood) is kept beside it first, for bringing it
-// back.
-void setAside(Holders &h, const QString &path, quint64 inode, const QString &found,
+// back. False when the log at the path is no longer the one looked at: nothing is renamed.
+bool setAside(Holders &h, const QString &path, quint64 inode, const QString &found,
               const std::optional<QByteArray> &token, const Stamp &stamp)
 {
     const QString wal = path + QStringLiteral("-wal");
@@ -155,7 +155,7 @@ void setAside(Holders &h, const QString &path, quint64 inode, const QString &fou
     if (!logStillAt(path, inode) || !QFile::rename(wal, aside)) {
         if (recorded)
             QFile::remove(setAsideRecordOf(aside));
-        return;
+        return false;
     }
     reachedStep("aside-renamed");
     const std::lock_guard<std::mutex> lock(h.mutex);
@@ -165,6 +165,7 @@ void setAside(Holders &h, const QString &path, quint64 inode, const QString &fou
                                  "applied; the file opens as it was put there. %4")
                       .arg(QDir::toNativeSeparators(path), found, QDir::toNativeSeparators(aside),
                            kBringBackAdvice);
+    return true;
 }
 
 // What the file at the path is, against the stamp of the log there, for a log that is not
@@ -286,12 +287,14 @@ QString stampFile(const QString &path)
 namespace {
 
 // One look at the log at the path before an opening (see prepareOpening). Under the stamp's
-// shared lock it only finds whether the log is to be set aside (`setAsideDue`); under the
-// exclusive lock, the whole look done again, it sets it aside.
+// shared lock it only finds whether the log is to be set aside, or the stamp still names another
+// file while nobody holds the log (`exclusiveDue`); under the exclusive lock, the whole look done
+// again, it sets the log aside and makes the stamp name the file at the path before the opening
+// holds the log's index: another opener meanwhile never takes the file for one moved away.
 FileIdentity lookAtPath(const QString &file, const TokenReader &readToken, bool exclusive,
-                        bool &setAsideDue)
+                        bool &exclusiveDue)
 {
-    setAsideDue = false;
+    exclusiveDue = false;
     const FileIdentity id = identityAt(file);
     if (!id.valid)
         return id; // nothing there: the opening says so
@@ -319,24 +322,42 @@ FileIdentity lookAtPath(const QString &file, const TokenReader &readToken, bool 
             throw LogOfAnotherFile(file);
         return id;
     }
+    const bool namesAnother =
+        stamp.state == Stamp::State::Read && stamp.identity.valid && !(stamp.identity == id);
+    // Once nothing of a log not the file's is left at the path, the stamp names the file.
+    const auto nameFile = [&] {
+        if (!exclusive || !namesAnother)
+            return id;
+        Stamp named = stamp;
+        named.identity = id;
+        writeStampFile(file, named); // one that cannot be written is told as the file is held
+        return id;
+    };
     const LogAtHandle log = logAtHandle(file);
     const std::optional<LogSalts> salts = log.salts;
-    if (!salts)
-        return id; // no log that holds anything
+    if (!salts) {
+        exclusiveDue = namesAnother;
+        return nameFile(); // no log that holds anything
+    }
     // A log nobody holds: the file's own only when what the file holds says so.
     const std::optional<QByteArray> token = readToken ? readToken() : QByteArray();
-    if (token && token->isEmpty())
-        return id; // a file from before tokens were kept: the log is its own, as always
-    if (token && stamp.state == Stamp::State::Read && stamp.names(*token, *salts))
-        return id;
+    if (token && token->isEmpty()) {
+        exclusiveDue = namesAnother;
+        return nameFile(); // a file from before tokens were kept: the log is its own, as always
+    }
+    if (token && stamp.state == Stamp::State::Read && stamp.names(*token, *salts)) {
+        exclusiveDue = namesAnother;
+        return nameFile();
+    }
     // A stamp this program cannot write holds nothing: the log is applied, as before stamps.
     if (!stampWritable(file))
         return id;
     if (!exclusive) {
-        setAsideDue = true;
+        exclusiveDue = true;
         return id;
     }
-    setAside(h, file, log.inode, foundAtPath(token, stamp, file), token, stamp);
+    if (setAside(h, file, log.inode, foundAtPath(token, stamp, file), token, stamp))
+        nameFile();
     return id;
 }
 
@@ -345,12 +366,12 @@ FileIdentity lookAtPath(const QString &file, const TokenReader &readToken, bool 
 FileIdentity prepareOpening(const QString &path, const TokenReader &readToken)
 {
     const QString file = absolute(path);
-    bool setAsideDue = false;
-    const FileIdentity id = lookAtPath(file, readToken, false, setAsideDue);
-    if (!setAsideDue)
+    bool exclusiveDue = false;
+    const FileIdentity id = lookAtPath(file, readToken, false, exclusiveDue);
+    if (!exclusiveDue)
         return id;
     reachedStep("aside-decided");
-    return lookAtPath(file, readToken, true, setAsideDue);
+    return lookAtPath(file, readToken, true, exclusiveDue);
 }
 
 bool holdOpened(const QString &path, const FileIdentity &checked, const QByteArray &keySalt)
