@@ -81,8 +81,8 @@ void Database::Checkpointer::run()
             }
             // What it cannot copy now (a reader still needs it) the next request copies.
             int logged = 0, copied = 0;
-            sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged,
-                                      &copied);
+            sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                      &logged, &copied);
             if (logged > 0 && copied == logged)
                 cutLongLog(*connection, logged);
         } catch (const DbError &) {
@@ -108,7 +108,8 @@ void Database::Checkpointer::cutLongLog(Database &connection, int logged)
     if (QFileInfo(m_path + QStringLiteral("-wal")).size() <= kLogLimit)
         return;
     int now = 0, copied = 0;
-    sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &now, &copied);
+    sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &now,
+                              &copied);
     if (copied != now)
         return; // a reader came: the next save's request tries again
     if (now != logged) {

@@ -33,8 +33,7 @@ std::optional<QByteArray> Database::readTokenAlone(const QString &path, const QS
     // An immutable opening reads the file as it lies, without its log, taking no lock.
     try {
         bool derived = key != nullptr;
-        std::unique_ptr<Database> alone =
-            connect(path, password, OpenMode::Immutable, key, derived);
+        std::unique_ptr<Database> alone = connect(path, password, OpenMode::Immutable, key, derived);
         if (!alone && derived) {
             derived = false;
             alone = connect(path, password, OpenMode::Immutable, key, derived);
