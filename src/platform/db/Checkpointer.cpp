@@ -3,9 +3,18 @@
 
 #include <QFileInfo>
 
+#include <chrono>
+
 #include <sqlite3.h>
 
 namespace db {
+
+namespace {
+
+// How long the checkpoints' thread lets a save finish before it tries a given-way epoch again.
+constexpr int kEpochRetryMs = 20;
+
+} // namespace
 
 // In WAL mode a commit appends the document's pages to the log and syncs the log; copying
 // the log back into the file (a checkpoint) is the engine's other half of the work. Left to
@@ -58,10 +67,16 @@ void Database::Checkpointer::run()
             if (!connection)
                 connection = openFile(m_path, m_password, m_mode, m_key);
             // A company file's log is emptied whole at each pass, as an epoch; what a reader
-            // keeps from being emptied, the next request empties.
+            // keeps from being emptied, the next request empties. A save holding the writer's
+            // lock is never waited for: the epoch gives way and is tried again a moment later.
             if (m_mode == OpenMode::KeptToPath) {
                 connection->emptyLog();
                 lock.lock();
+                if (connection->m_epochGaveWay && !m_stop && !m_pending) {
+                    m_wake.wait_for(lock, std::chrono::milliseconds(kEpochRetryMs),
+                                    [this] { return m_pending || m_stop; });
+                    m_pending = true;
+                }
                 continue;
             }
             // What it cannot copy now (a reader still needs it) the next request copies.

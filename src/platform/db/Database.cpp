@@ -160,10 +160,10 @@ QString quoteName(const QString &name)
 
 int Database::afterCommit(void *database, sqlite3 *db, const char *name, int frames)
 {
-    // The first save on a fresh log names its salts in the stamp before the save returns.
-    if (static_cast<Database *>(database)->m_held.valid)
-        logpath::noteSaved(static_cast<Database *>(database)->m_path);
     auto *self = static_cast<Database *>(database);
+    // A fresh log's first save names its salts in the stamp (an epoch's commit, by the epoch).
+    if (self->m_held.valid && !self->m_inEpoch)
+        logpath::noteSaved(self->m_path);
     if (frames < (self->m_held.valid ? kEpochPages : kCheckpointPages))
         return SQLITE_OK;
     if (self->m_checkpointer)

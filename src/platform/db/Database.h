@@ -218,6 +218,9 @@ private:
     QByteArray keySaltOfFile() const;
     // An epoch at the opening, when the stamp names no token for the first save.
     void startEpochIfDue();
+    // The epoch's one step under the stamp's and the writer's locks (see LogEpochs.cpp): false
+    // when a save held the writer's lock and the epoch gave way (m_epochGaveWay).
+    bool takeEpochStep();
     static std::optional<QByteArray> readTokenAlone(const QString &path, const QString &password,
                                                     const std::shared_ptr<KeyHolder> &key);
 
@@ -253,6 +256,7 @@ private:
     // The connection a company's opening made: it empties the log as it closes.
     bool m_emptiesLogAtClose = false;
     bool m_inEpoch = false;
+    bool m_epochGaveWay = false; // the last emptyLog found the writer's lock taken
     logpath::FileIdentity m_held; // the file opened, while this program counts it held
     // When the current wait for another connection's lock began.
     std::chrono::steady_clock::time_point m_waitingSince;

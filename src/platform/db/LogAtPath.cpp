@@ -63,8 +63,8 @@ struct Holders
 
 const QString kBringBackAdvice = QStringLiteral(
     "Nothing of it was deleted. If that log's saves belong in this file, close the company in "
-    "every program before any new work on it and bring the kept log back with Repair on "
-    "Lorvane's start screen (the company selected); to keep the file as it is, do nothing.");
+    "every program before any new work on it and bring the kept log back with Company > "
+    "Repair; to keep the file as it is, do nothing.");
 
 Holders &holders()
 {
@@ -87,10 +87,62 @@ bool holdsAnother(const Holders &h, const QString &path, const FileIdentity &id)
     return false;
 }
 
-// The log renamed aside whole, its index removed (nobody uses it; the engine builds it anew);
-// `found` says what was found at the path. What told the program the log apart (the file's
-// token read alone, the stamp as it stood) is kept beside it first, for bringing it back.
-void setAside(Holders &h, const QString &path, const QString &found,
+// The log at the path as one handle of it, opened without blocking, shows it: which file it is
+// and the salts of its header (none when it holds none, or is no plain file).
+struct LogAtHandle
+{
+    quint64 inode = 0;
+    std::optional<LogSalts> salts;
+};
+
+LogAtHandle logAtHandle(const QString &file)
+{
+    LogAtHandle log;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(file + QStringLiteral("-wal")).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return log;
+    struct stat st;
+    unsigned char header[24];
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        ::pread(fd, header, sizeof header, 0) == ssize_t(sizeof header)) {
+        const auto big = [](const unsigned char *p) {
+            return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) |
+                   quint32(p[3]);
+        };
+        const quint32 magic = big(header);
+        log.inode = quint64(st.st_ino);
+        if (magic == 0x377f0682 || magic == 0x377f0683)
+            log.salts = LogSalts{big(header + 16), big(header + 20)};
+    }
+    ::close(fd);
+#else
+    log.salts = logSaltsAt(file);
+#endif
+    return log;
+}
+
+// Whether the log at the path is still the one looked at (its inode).
+bool logStillAt(const QString &file, quint64 inode)
+{
+#ifdef Q_OS_UNIX
+    struct stat st;
+    return ::lstat(QFile::encodeName(file + QStringLiteral("-wal")).constData(), &st) == 0 &&
+           S_ISREG(st.st_mode) && quint64(st.st_ino) == inode;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(inode);
+    return true;
+#endif
+}
+
+// The log renamed aside whole (the caller holds the stamp's exclusive lock and looked at the
+// log as `inode`, which nobody uses); `found` says what was found at the path. Its index is
+// left: the engine starts an index nobody holds over. What told the program the log apart (the
+// file's token read alone, the stamp as it stood) is kept beside it first, for bringing it
+// back. False when the log at the path is no longer the one looked at: nothing is renamed.
+bool setAside(Holders &h, const QString &path, quint64 inode, const QString &found,
               const std::optional<QByteArray> &token, const Stamp &stamp)
 {
     const QString wal = path + QStringLiteral("-wal");
@@ -100,18 +152,21 @@ void setAside(Holders &h, const QString &path, const QString &found,
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo::exists(setAsideRecordOf(aside)); ++n)
         aside = base + QStringLiteral("-%1").arg(n);
     const bool recorded = writeSetAsideRecord(aside, token, stamp);
-    if (!QFile::rename(wal, aside)) {
+    reachedStep("aside-recorded");
+    if (!logStillAt(path, inode) || !QFile::rename(wal, aside)) {
         if (recorded)
             QFile::remove(setAsideRecordOf(aside));
-        return; // another program set it aside first
+        return false;
     }
-    QFile::remove(path + QStringLiteral("-shm"));
+    reachedStep("aside-renamed");
+    const std::lock_guard<std::mutex> lock(h.mutex);
     h.filesSetAside.insert(path);
     h.setAside << QStringLiteral("The log kept beside the company file %1 was not applied to "
                                  "it: %2 The log was kept whole as %3 and nothing of it was "
                                  "applied; the file opens as it was put there. %4")
                       .arg(QDir::toNativeSeparators(path), found, QDir::toNativeSeparators(aside),
                            kBringBackAdvice);
+    return true;
 }
 
 // What the file at the path is, against the stamp of the log there, for a log that is not
@@ -144,6 +199,23 @@ QString foundAtPath(const std::optional<QByteArray> &token, const Stamp &stamp, 
     return QStringLiteral("the file at the path is another company's file, or a copy of this "
                           "company written apart from this log (a backup, the day's copy, a "
                           "restored or compacted copy, or a copy taken earlier).");
+}
+
+// The stamp's lock beside `file` could not be taken: told once; nothing is written to the stamp
+// and no log set aside without it.
+void tellUnlocked(Holders &h, const QString &file)
+{
+    if (h.toldUnwritable.contains(file))
+        return;
+    h.toldUnwritable.insert(file);
+    h.setAside << QStringLiteral(
+                      "The stamp kept beside the company file %1 (%2) cannot be locked: the "
+                      "folder's file system refuses the lock. The company's saves are kept as "
+                      "before, but should another file be put at this path after a failure, the "
+                      "program cannot tell that its log was not written for it. Keep the company "
+                      "on the computer's own disk.")
+                      .arg(QDir::toNativeSeparators(file),
+                           QDir::toNativeSeparators(stampFile(file)));
 }
 
 // The stamp beside `file` could not be written: told once, and the log there is applied at the
@@ -234,30 +306,36 @@ QString stampFile(const QString &path)
     return path + QStringLiteral("-stamp");
 }
 
-FileIdentity prepareOpening(const QString &path, const TokenReader &readToken,
-                            const TokenThroughLog &readThroughLog)
+namespace {
+
+// One look at the log at the path before an opening (see prepareOpening). Under the stamp's
+// shared lock it only finds whether the log is to be set aside, or the stamp still names another
+// file while nobody holds the log (`exclusiveDue`); under the exclusive lock, the whole look done
+// again, it sets the log aside and makes the stamp name the file at the path before the opening
+// holds the log's index: another opener meanwhile never takes the file for one moved away.
+FileIdentity lookAtPath(const QString &file, const TokenReader &readToken,
+                        const TokenThroughLog &readThroughLog, bool exclusive, bool &exclusiveDue)
 {
-    const QString file = absolute(path);
+    exclusiveDue = false;
     const FileIdentity id = identityAt(file);
     if (!id.valid)
         return id; // nothing there: the opening says so
-    // Never opened (a pipe would hold the opening until something writes to it).
-    const QString special = specialFileBeside(file);
-    if (!special.isEmpty())
-        throw DbError(err::CannotOpenFile,
-                      QStringLiteral("The company file %1 cannot be opened: %2 beside it is not "
-                                     "a plain file (a pipe, a folder or a device), and the "
-                                     "program never reads one in its place. Nothing was opened "
-                                     "or changed. Remove or rename %2, then open the company "
-                                     "again.")
-                          .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(special)));
     Holders &h = holders();
-    const std::lock_guard<std::mutex> lock(h.mutex);
-    if (holdsAnother(h, file, id))
-        throw LogOfAnotherFile(file);
-    if (h.held.contains(file))
-        return id; // this program writes the log at the path, for the file it holds
-    const StampLock stampLock(file, false);
+    {
+        const std::lock_guard<std::mutex> lock(h.mutex);
+        if (holdsAnother(h, file, id))
+            throw LogOfAnotherFile(file);
+        if (h.held.contains(file))
+            return id; // this program writes the log at the path, for the file it holds
+    }
+    const StampLock stampLock(file, exclusive);
+    if (!stampLock.held()) {
+        const std::lock_guard<std::mutex> lock(h.mutex);
+        tellUnlocked(h, file);
+        return id; // nothing set aside without the lock
+    }
+    if (exclusive)
+        reachedStep("aside-locked");
     const Stamp stamp = readStamp(file);
     // What a later build wrote is left to it: its log is never set aside for a stamp this
     // build cannot read.
@@ -276,25 +354,76 @@ FileIdentity prepareOpening(const QString &path, const TokenReader &readToken,
             throw LogOfAnotherFile(file);
         return id;
     }
-    const std::optional<LogSalts> salts = logSaltsAt(file);
-    if (!salts)
-        return id; // no log that holds anything
+    const bool namesAnother =
+        stamp.state == Stamp::State::Read && stamp.identity.valid && !(stamp.identity == id);
+    // Once nothing of a log not the file's is left at the path, the stamp names the file.
+    const auto nameFile = [&] {
+        if (!exclusive || !namesAnother)
+            return id;
+        Stamp named = stamp;
+        named.identity = id;
+        writeStampFile(file, named); // one that cannot be written is told as the file is held
+        return id;
+    };
+    const LogAtHandle log = logAtHandle(file);
+    const std::optional<LogSalts> salts = log.salts;
+    if (!salts) {
+        exclusiveDue = namesAnother;
+        return nameFile(); // no log that holds anything
+    }
     // A log nobody holds: the file's own only when what the file holds says so.
     const std::optional<QByteArray> token = readToken ? readToken() : QByteArray();
     const bool stampNamesTokens = stamp.state == Stamp::State::Read && !stamp.entries.isEmpty();
-    if (token && token->isEmpty() && !stampNamesTokens)
-        return id; // a file from before tokens were kept: the log is its own, as always
+    if (token && token->isEmpty() && !stampNamesTokens) {
+        exclusiveDue = namesAnother;
+        return nameFile(); // a file from before tokens were kept: the log is its own, as always
+    }
     if (token && !token->isEmpty() && stamp.state == Stamp::State::Read &&
-        stamp.names(*token, *salts))
-        return id;
+        stamp.names(*token, *salts)) {
+        exclusiveDue = namesAnother;
+        return nameFile();
+    }
     // A file caught copying its log in (a power cut, a full disk) is read only with it.
-    if (!token && logFitsFileCaughtMidCopy(file, id, stamp, *salts, readThroughLog))
-        return id;
+    if (!token && logFitsFileCaughtMidCopy(file, id, stamp, *salts, readThroughLog)) {
+        exclusiveDue = namesAnother;
+        return nameFile();
+    }
     // A stamp this program cannot write holds nothing: the log is applied, as before stamps.
     if (!stampWritable(file))
         return id;
-    setAside(h, file, foundAtPath(token, stamp, file), token, stamp);
+    if (!exclusive) {
+        exclusiveDue = true;
+        return id;
+    }
+    if (setAside(h, file, log.inode, foundAtPath(token, stamp, file), token, stamp))
+        nameFile();
     return id;
+}
+
+} // namespace
+
+FileIdentity prepareOpening(const QString &path, const TokenReader &readToken,
+                            const TokenThroughLog &readThroughLog)
+{
+    const QString file = absolute(path);
+    if (!identityAt(file).valid)
+        return FileIdentity{}; // nothing there: the opening says so
+    // Never opened (a pipe would hold the opening until something writes to it).
+    const QString special = specialFileBeside(file);
+    if (!special.isEmpty())
+        throw DbError(err::CannotOpenFile,
+                      QStringLiteral("The company file %1 cannot be opened: %2 beside it is not "
+                                     "a plain file (a pipe, a folder or a device), and the "
+                                     "program never reads one in its place. Nothing was opened "
+                                     "or changed. Remove or rename %2, then open the company "
+                                     "again.")
+                          .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(special)));
+    bool exclusiveDue = false;
+    const FileIdentity id = lookAtPath(file, readToken, readThroughLog, false, exclusiveDue);
+    if (!exclusiveDue)
+        return id;
+    reachedStep("aside-decided");
+    return lookAtPath(file, readToken, readThroughLog, true, exclusiveDue);
 }
 
 bool holdOpened(const QString &path, const FileIdentity &checked, const QByteArray &keySalt)
@@ -303,11 +432,19 @@ bool holdOpened(const QString &path, const FileIdentity &checked, const QByteArr
     if (!checked.valid || !(identityAt(file) == checked))
         return false;
     Holders &h = holders();
-    const std::lock_guard<std::mutex> lock(h.mutex);
-    h.held.insert(file, checked);
-    // The stamp names the file held, for a live holder to be told apart.
+    {
+        const std::lock_guard<std::mutex> lock(h.mutex);
+        h.held.insert(file, checked);
+    }
+    // The stamp names the file held, for a live holder to be told apart. (The stamp's lock is
+    // always taken before the program's own: an epoch holds it while it notes what it did.)
     {
         const StampLock stampLock(file);
+        if (!stampLock.held()) {
+            const std::lock_guard<std::mutex> lock(h.mutex);
+            tellUnlocked(h, file);
+            return true;
+        }
         Stamp stamp = readStamp(file);
         if (stamp.state == Stamp::State::Read && stamp.identity == checked &&
             stamp.keySalt == keySalt)
@@ -319,6 +456,7 @@ bool holdOpened(const QString &path, const FileIdentity &checked, const QByteArr
         if (writeStampFile(file, stamp))
             return true;
     }
+    const std::lock_guard<std::mutex> lock(h.mutex);
     tellUnwritable(h, file);
     return true;
 }
@@ -355,7 +493,6 @@ QByteArray beginEpoch(const QString &path, const QByteArray &current, const QByt
     Holders &h = holders();
     const std::lock_guard<std::mutex> lock(h.mutex);
     {
-        const StampLock stampLock(file);
         Stamp stamp = readStamp(file);
         if (stamp.state == Stamp::State::Read) {
             const StampEntry *open = stamp.open();
@@ -382,6 +519,35 @@ QByteArray beginEpoch(const QString &path, const QByteArray &current, const QByt
     return {};
 }
 
+void epochCommitted(const QString &path, const QByteArray &current)
+{
+    const QString file = absolute(path);
+    const std::optional<LogSalts> salts = logSaltsAt(file);
+    if (!salts)
+        return;
+    Stamp stamp = readStamp(file);
+    if (stamp.state != Stamp::State::Read || stamp.entries.isEmpty() ||
+        stamp.entries.first().token != current || stamp.entries.first().salts == salts)
+        return;
+    // The commit began the log (none before it, or one wholly copied that the engine started
+    // over): what it holds now was written on top of the file holding the current token.
+    stamp.entries.first().salts = *salts;
+    Holders &h = holders();
+    const std::lock_guard<std::mutex> lock(h.mutex);
+    if (!writeStampFile(file, stamp)) {
+        tellUnwritable(h, file);
+        return;
+    }
+    h.notedSalts.insert(file, *salts);
+}
+
+void noteStampUnlocked(const QString &path)
+{
+    Holders &h = holders();
+    const std::lock_guard<std::mutex> lock(h.mutex);
+    tellUnlocked(h, absolute(path));
+}
+
 bool epochDueAtOpening(const QString &path, const QByteArray &current)
 {
     const QString file = absolute(path);
@@ -400,33 +566,49 @@ void noteSaved(const QString &path)
     if (!salts)
         return;
     Holders &h = holders();
-    const std::lock_guard<std::mutex> lock(h.mutex);
-    const auto known = h.notedSalts.constFind(file);
-    if (known != h.notedSalts.cend() && *known == *salts)
-        return;
+    {
+        const std::lock_guard<std::mutex> lock(h.mutex);
+        const auto known = h.notedSalts.constFind(file);
+        if (known != h.notedSalts.cend() && *known == *salts)
+            return;
+    }
     bool written = true;
+    bool locked = true;
+    std::optional<LogSalts> noted = salts;
     {
         const StampLock stampLock(file);
-        Stamp stamp = readStamp(file);
+        locked = stampLock.held();
+        // Looked at again under the lock: an epoch of another program may have emptied it.
+        noted = locked ? logSaltsAt(file) : salts;
+        Stamp stamp = locked && noted ? readStamp(file) : Stamp{};
         bool named = false;
         for (const StampEntry &e : stamp.entries)
-            named = named || (e.salts && *e.salts == *salts);
+            named = named || (e.salts && *e.salts == *noted);
         // The fresh logs take the entries waiting for them in turn: the log an epoch began on
-        // empty is the current token's, the one after it the next token's.
-        if (stamp.state == Stamp::State::Read && !named) {
+        // empty is the current token's, the one after it the next token's. A log started over
+        // with none waiting (another program's epoch emptied the log after this one's, or a
+        // save began it once an epoch had copied it whole) is written on the file holding the
+        // last entry's token, which every epoch commits under this lock: it is that entry's.
+        if (stamp.state == Stamp::State::Read && !named && !stamp.entries.isEmpty()) {
+            StampEntry *waiting = &stamp.entries.last();
             for (StampEntry &e : stamp.entries)
                 if (!e.salts) {
-                    e.salts = *salts;
-                    written = writeStampFile(file, stamp);
-                    if (written)
-                        reachedStep("salts-noted");
+                    waiting = &e;
                     break;
                 }
+            waiting->salts = *noted;
+            written = writeStampFile(file, stamp);
+            if (written)
+                reachedStep("salts-noted");
         }
     }
-    if (!written)
+    const std::lock_guard<std::mutex> lock(h.mutex);
+    if (!locked)
+        tellUnlocked(h, file);
+    else if (!written)
         tellUnwritable(h, file);
-    h.notedSalts.insert(file, *salts);
+    if (noted)
+        h.notedSalts.insert(file, *noted);
 }
 
 QStringList takeSetAsideNotes()

@@ -68,12 +68,14 @@ TokenThroughLog checkingCopiesWith(const QString &password);
 // uses is applied (left at the path) only when the file's token, read by `readToken`, and the
 // log's salts match the stamp (see LogStamp.h), wherever the file lies; a file of no token, or
 // whose stamp this program cannot write, takes its log as the engine always did. Any other log
-// is set aside whole (renamed, never applied, never deleted; its index removed) and named with
-// what was found (takeSetAsideNotes). A file that cannot be read by itself takes a log the
-// stamp names when it was caught copying it in (see LogCheck.h; `readThroughLog` checks a copy);
-// a file of no token where the stamp names tokens never does. Refused in words, nothing changed:
-// a stamp of a later build, a pipe, folder or device at the stamp or the log. Returns the
-// identity checked.
+// is set aside whole (renamed, never applied, never deleted) and named with what was found
+// (takeSetAsideNotes). That is decided again under the stamp's exclusive lock, the whole look
+// done there: the log is renamed only while it is still the one looked at and nobody holds
+// its index, which is left for the engine to start over. A file that cannot be read by itself
+// takes a log the stamp names when it was caught copying it in (see LogCheck.h;
+// `readThroughLog` checks a copy); a file of no token where the stamp names tokens never does.
+// Refused in words, nothing changed: a stamp of a later build, a pipe, folder or device at the
+// stamp or the log. Returns the identity checked.
 FileIdentity prepareOpening(const QString &path, const TokenReader &readToken = {},
                             const TokenThroughLog &readThroughLog = {});
 // Once a connection is open on `path` (checked as `checked`): whether the file it opened is
@@ -87,12 +89,16 @@ void releaseHeld(const QString &path, const FileIdentity &held);
 // Whether a connection of this program holds the file at `path`.
 bool heldHere(const QString &path);
 
-// The epochs (see LogStamp.h). Before the log of the file at `path`, whose token is now
-// `current`, is emptied: the stamp names the current token with the log's salts and a next
+// The epochs (see LogStamp.h), each one step for every program: the caller holds the stamp's
+// exclusive lock and the engine's writer lock, and read `current`, the token of the file at
+// `path`, under them. The stamp names the current token with the log's salts and a next
 // token, returned for the caller to commit; empty when the next token is committed already
-// (an epoch whose emptying a reader held off) or the stamp cannot be written (told once; the
-// log is emptied all the same).
+// (an epoch another program took, or whose emptying a reader held off) or the stamp cannot be
+// written (told once; the log is emptied all the same).
 QByteArray beginEpoch(const QString &path, const QByteArray &current, const QByteArray &keySalt);
+// Once the next token is committed, both locks still held: a log the commit began (none before
+// it, or one wholly copied that the engine started over) is named for the current token.
+void epochCommitted(const QString &path, const QByteArray &current);
 // Whether the file at `path`, holding `current`, opens with no log and a stamp that names no
 // token for the first save on a fresh log: an epoch is due before the first save.
 bool epochDueAtOpening(const QString &path, const QByteArray &current);
@@ -101,6 +107,8 @@ bool epochDueAtOpening(const QString &path, const QByteArray &current);
 void noteSaved(const QString &path);
 // A new random token.
 QByteArray newToken();
+// The stamp's lock beside the file at `path` could not be taken: told once (takeSetAsideNotes).
+void noteStampUnlocked(const QString &path);
 
 // The sentences naming each log set aside since the last call, for a box.
 QStringList takeSetAsideNotes();

@@ -63,6 +63,47 @@ QByteArray Database::keySaltOfFile() const
     return QByteArray(salt, int(sizeof salt)).toHex();
 }
 
+bool Database::takeEpochStep()
+{
+    // The stamp's lock first, while this connection holds no lock of the engine's: a save of
+    // another program notes its log in the stamp only after its commit let the writer's lock
+    // go, so the two are never taken in the other order.
+    const logpath::StampLock stampLock(m_path);
+    if (!stampLock.held()) {
+        // Told; without the lock nothing is written to the stamp, and the log is emptied as
+        // it was before stamps were kept.
+        logpath::noteStampUnlocked(m_path);
+        return true;
+    }
+    logpath::reachedStep("stamp-locked");
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        m_epochGaveWay = true; // a save is under way: the epoch waits for a later call
+        return false;
+    }
+    logpath::reachedStep("writer-locked");
+    try {
+        // Read again under both locks: another program's epoch may have moved it on.
+        const QByteArray current = fileToken();
+        const QByteArray next = current.isEmpty()
+                                    ? QByteArray()
+                                    : logpath::beginEpoch(m_path, current, keySaltOfFile());
+        if (!next.isEmpty())
+            execute(
+                QStringLiteral("UPDATE %1 SET Token = ?").arg(QLatin1String(logpath::kTokenTable)),
+                {QString::fromLatin1(next)});
+        executeScript(QStringLiteral("COMMIT;"));
+        if (!next.isEmpty()) {
+            logpath::epochCommitted(m_path, current);
+            logpath::reachedStep("token-committed");
+        }
+    } catch (const DbError &) {
+        if (inTransaction())
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+    return true;
+}
+
 bool Database::emptyLog(bool wait)
 {
     if (!m_db || !m_wal || inTransaction() || m_inEpoch)
@@ -70,28 +111,24 @@ bool Database::emptyLog(bool wait)
     if (m_held.valid && hasMoved())
         return false;
     m_inEpoch = true;
+    m_epochGaveWay = false;
     if (!wait)
         sqlite3_busy_handler(m_db, nullptr, nullptr);
     bool emptied = false;
     try {
-        const QByteArray current = m_held.valid ? fileToken() : QByteArray();
-        if (!current.isEmpty()) {
-            const QByteArray next = logpath::beginEpoch(m_path, current, keySaltOfFile());
-            if (!next.isEmpty()) {
-                execute(QStringLiteral("UPDATE %1 SET Token = ?")
-                            .arg(QLatin1String(logpath::kTokenTable)),
-                        {QString::fromLatin1(next)});
-                logpath::reachedStep("token-committed");
-            }
+        // The stamp and the next token are one step; the log is copied and emptied with
+        // neither lock held.
+        if (!m_held.valid || takeEpochStep()) {
+            logpath::reachedStep("epoch-unlocked");
+            // What no reader needs is copied first with no lock held; the cut then copies the
+            // rest holding the writer's lock, and starts the log over from nothing.
+            sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            logpath::reachedStep("log-copied");
+            emptied = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                                nullptr) == SQLITE_OK;
+            if (emptied)
+                logpath::reachedStep("log-emptied");
         }
-        // What no reader needs is copied first with no lock held; the cut then copies the
-        // rest holding the writer's lock, and starts the log over from nothing.
-        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        logpath::reachedStep("log-copied");
-        emptied = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                            nullptr) == SQLITE_OK;
-        if (emptied)
-            logpath::reachedStep("log-emptied");
     } catch (const DbError &) {
         // Another connection was writing: the next call tries again.
     }

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <mutex>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -79,6 +81,11 @@ std::optional<LogSalts> saltsOfLogFile(const QString &log)
     const int fd = stampOpenPlainForReading(log);
     if (fd < 0)
         return std::nullopt;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     unsigned char header[32];
     const ssize_t n = ::pread(fd, header, sizeof header, 0);
     ::close(fd);
@@ -333,11 +340,44 @@ bool stampWritable(const QString &file)
 #endif
 }
 
+namespace {
+
+// Holds the program at `step` when $LORVANE_LOG_PAUSE_AT names it, once.
+void stampPauseAt(const char *step)
+{
+    static std::mutex mutex;
+    int pipe = -1;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (qgetenv("LORVANE_LOG_PAUSE_AT") != step)
+            return;
+        qunsetenv("LORVANE_LOG_PAUSE_AT");
+#ifdef Q_OS_UNIX
+        // Read and write: the opening never waits for the test's end, which then never waits
+        // for this one.
+        pipe = ::open(qgetenv("LORVANE_LOG_PAUSE_PIPE").constData(), O_RDWR | O_CLOEXEC);
+#endif
+        std::printf("\npaused %s\n", step);
+        std::fflush(stdout);
+    }
+#ifdef Q_OS_UNIX
+    if (pipe >= 0) {
+        char go = 0;
+        while (::read(pipe, &go, 1) < 0 && errno == EINTR) {
+        }
+        ::close(pipe);
+    }
+#endif
+}
+
+} // namespace
+
 void reachedStep(const char *step)
 {
     static const QByteArray at = qgetenv("LORVANE_LOG_KILL_AT");
     if (!at.isEmpty() && at == step)
         std::raise(SIGKILL);
+    stampPauseAt(step);
 }
 
 } // namespace db::logpath

@@ -69,7 +69,8 @@ struct Stamp
 Stamp readStamp(const QString &file);
 
 // Holds the stamp's lock (the folder's, taken with flock) for as long as it lives: one
-// program at a time reads, changes and writes the stamp.
+// program at a time reads, changes and writes the stamp. A lock the system refuses is never
+// taken as held: held() says so, and the caller writes nothing and sets nothing aside.
 class StampLock
 {
 public:
@@ -77,6 +78,7 @@ public:
     ~StampLock();
     StampLock(const StampLock &) = delete;
     StampLock &operator=(const StampLock &) = delete;
+    bool held() const { return m_fd >= 0; }
 
 private:
     int m_fd = -1;
@@ -96,8 +98,11 @@ bool stampWritable(const QString &file);
 // pipe, a folder, a device), which no opening reads; empty when none does.
 QString specialFileBeside(const QString &file);
 
-// The steps of the stamp's and the epoch's sequence, for tests that end the program at one of
-// them: the process kills itself at the step named by $LORVANE_LOG_KILL_AT.
+// The steps of the stamp's, the epoch's and the setting aside's sequence, for tests that end or
+// hold the program at one of them: the process kills itself at the step named by
+// $LORVANE_LOG_KILL_AT. At the step named by $LORVANE_LOG_PAUSE_AT it prints "paused <step>",
+// forgets the step (later passes go on) and waits until a byte is written to the pipe
+// $LORVANE_LOG_PAUSE_PIPE (made by the test, opened here before the line is printed).
 void reachedStep(const char *step);
 
 } // namespace db::logpath
