@@ -63,8 +63,8 @@ struct Holders
 
 const QString kBringBackAdvice = QStringLiteral(
     "Nothing of it was deleted. If that log's saves belong in this file, close the company in "
-    "every program before any new work on it and bring the kept log back with Company > "
-    "Repair; to keep the file as it is, do nothing.");
+    "every program before any new work on it and bring the kept log back with Repair on "
+    "Lorvane's start screen (the company selected); to keep the file as it is, do nothing.");
 
 Holders &holders()
 {
