@@ -5,6 +5,8 @@
 
 #include "CounterFixture.h"
 
+#include "OtherProgramWrites.h"
+#include "data/Globals.h"
 #include "data/ReceiptRepair.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/PendingOrders.h"
@@ -16,7 +18,6 @@
 #include "receipts/CombinedReceiptStore.h"
 #include "receipts/QuickReceiptStore.h"
 #include "receipts/ReceiptAccountList.h"
-#include "OtherProgramWrites.h"
 #include "support/SelfProcess.h"
 
 #include <QComboBox>

@@ -6,10 +6,11 @@
 
 #include "CounterFixture.h"
 
+#include "OtherProgramWrites.h"
+#include "data/Globals.h"
 #include "data/OrderSearch.h"
 #include "movement/frmShop.h"
 #include "movement/frmStore.h"
-#include "OtherProgramWrites.h"
 #include "support/SelfProcess.h"
 
 #include <QSet>
