@@ -135,12 +135,6 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
         } catch (const platform::Refusal &gone) {
             return SaveRefusal{SaveRefusal::NoLongerStored, gone.text, QString()};
         }
-        try {
-            data::checkDocumentUnchanged(database, data::DocumentKind::Receipt, r.voucherId,
-                                         r.opened, QStringLiteral("Receipt"));
-        } catch (const platform::Refusal &changed) {
-            return SaveRefusal{SaveRefusal::ChangedMeanwhile, changed.text, QString()};
-        }
     }
     const QString outside = data::savedFinancialYearMessage(database, r.voucherId, r.date);
     if (!outside.isEmpty())

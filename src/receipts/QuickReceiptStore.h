@@ -49,7 +49,6 @@ struct SaveRefusal
 {
     enum Reason {
         NoLongerStored,
-        ChangedMeanwhile,
         DateOutsideYear,
         Amount,
         ZeroAmount,
@@ -65,8 +64,8 @@ struct SaveRefusal
 
 // The checks before a save, in the window's order. NoLongerStored: a stored receipt deleted,
 // renumbered or moved to the other book since it was opened (data::checkDocumentStillStored's
-// words), told before its number is looked at. ChangedMeanwhile: a stored receipt whose rows
-// are no longer those it was opened with (data::checkDocumentUnchanged's words). DateOutsideYear: a
+// words), told before its number is looked at (a receipt whose rows changed since is refused by
+// the save, inside its transaction). DateOutsideYear: a
 // receipt saved again that is stored outside the company's year, or one dated outside it
 // (data::savedFinancialYearMessage, its words). DuplicateNumber: under every numbering, a number
 // another receipt of the book holds, whoever it is for ("Receipt No. : 1 has been entered already",
