@@ -19,6 +19,11 @@
 //   combined receipt: Enter        the same: Enter in the number box on the number proposed,
 //                                  the customers' list dropping down
 //   combined receipt: Save         a bare transaction rewriting the saved receipt's row
+//   quick receipt: saved again     a stored receipt of the last day opened and saved again as it
+//                                  was, through the store; the floor its rows read bare and a
+//                                  bare transaction rewriting its row
+//   combined receipt: saved again  the same of a combined receipt of three lines saved since the
+//                                  start (warm only: a start splits it)
 //   GST delivery: open             the first page's orders read by their keys
 //   combined receipt: |<< >>|      on a new receipt, with none stored (as after every start)
 //                                  or six saved since the start: the receipts it decides among
@@ -325,6 +330,32 @@ void BM_QuickReceiptSave(benchmark::State &state)
     ui::setResponder({});
 }
 
+// A stored quick receipt of the last day opened and saved again as it was, as the window hands
+// it to the store: its rows read, then rewritten in one transaction.
+void BM_QuickReceiptSavedAgain(benchmark::State &state)
+{
+    ownCompany(state);
+    const qint64 receipt = lastDaysStoredReceipt();
+    timeWait(
+        state, "quick opened, saved again",
+        [&] {
+            db::Database &d = data::CompanyDb();
+            receipts::saveQuickReceipt(d, data::CurrentUserPosition,
+                                       receipts::loadQuickReceipt(d, receipt));
+        },
+        [&] {
+            db::Database &d = data::CompanyDb();
+            for (const char *table : {"Voucher", "Tran", "Ref"})
+                readBare(d, int(d.columns(QLatin1String(table)).size()),
+                         QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ?")
+                             .arg(QLatin1String(table)),
+                         {receipt});
+            rewriteVoucher(d, receipt);
+        });
+    if (receipts::loadQuickReceipt(data::CompanyDb(), receipt).voucherId != receipt)
+        state.SkipWithError("the receipt was not saved again");
+}
+
 // ---- the GST delivery window
 
 // The orders of the list's first page, as the window shows them.
@@ -620,6 +651,8 @@ void registerCounterWaits()
                           {"BM_YearDayWiseRegister", BM_YearDayWiseRegister, 3, 10},
                           {"BM_QuickReceiptSave", BM_QuickReceiptSave, 5, 40},
                           {"BM_CombinedReceiptSave", BM_CombinedReceiptSave, 5, 40},
+                          {"BM_QuickReceiptSavedAgain", BM_QuickReceiptSavedAgain, 5, 40},
+                          {"BM_CombinedReceiptSavedAgain", BM_CombinedReceiptSavedAgain, 0, 40},
                           {"BM_DeliveryDone", BM_DeliveryDone, 5, 40},
                           {"BM_DeliveryDoneAfterSearch", BM_DeliveryDoneAfterSearch, 5, 40},
                           {"BM_QuickReceiptStoredAfterCustomerChanged",

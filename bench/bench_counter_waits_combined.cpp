@@ -176,6 +176,45 @@ void BM_CombinedReceiptSave(benchmark::State &state)
         [&] { rewriteVoucher(data::CompanyDb(), saved); });
 }
 
+// A combined receipt of three lines saved since the start, opened and saved again as it was,
+// as the window hands it to the store: its rows read, then rewritten in one transaction.
+void BM_CombinedReceiptSavedAgain(benchmark::State &state)
+{
+    ownCompany(state);
+    db::Database &d = data::CompanyDb();
+    const qint64 customer = customerWithBills(d);
+    const QString name =
+        d.scalar(QStringLiteral("SELECT AccountName FROM Account WHERE AccountID = ?"), {customer})
+            .toString();
+    receipts::CombinedReceipt stored;
+    stored.date = HistoryCompany::LastDay;
+    stored.vchNo = QString::number(receipts::nextCombinedVoucherNo(d, stored.book));
+    stored.longNarration = QStringLiteral("Counter");
+    const qint64 next = receipts::nextReceiptNo(d, stored.book);
+    for (int i = 0; i < 3; ++i)
+        stored.lines.append(
+            {QString::number(next + i), customer, name, data::Money(5), QStringLiteral("Cash")});
+    const qint64 receipt = receipts::saveCombinedReceipt(d, data::CurrentUserPosition, stored);
+    timeWait(
+        state, "combined opened, saved again",
+        [&] {
+            db::Database &c = data::CompanyDb();
+            receipts::saveCombinedReceipt(c, data::CurrentUserPosition,
+                                          receipts::loadCombinedReceipt(c, receipt));
+        },
+        [&] {
+            db::Database &c = data::CompanyDb();
+            for (const char *table : {"Voucher", "Tran"})
+                readBare(c, int(c.columns(QLatin1String(table)).size()),
+                         QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ?")
+                             .arg(QLatin1String(table)),
+                         {receipt});
+            rewriteVoucher(c, receipt);
+        });
+    if (receipts::loadCombinedReceipt(data::CompanyDb(), receipt).lines.size() != 3)
+        state.SkipWithError("the receipt was not saved again");
+}
+
 // |<< or >>| (state.range(3): 0 or 1) on a new combined receipt, the window just opened, with
 // none stored (as after every start) or six saved since the start (state.range(2): 0 or 6),
 // untimed; with none it says "No More Records".

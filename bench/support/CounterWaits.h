@@ -210,6 +210,7 @@ void BM_CombinedReceiptOpen(benchmark::State &state);
 void BM_CombinedReceiptNumbers(benchmark::State &state);
 void BM_CombinedReceiptEnter(benchmark::State &state);
 void BM_CombinedReceiptSave(benchmark::State &state);
+void BM_CombinedReceiptSavedAgain(benchmark::State &state);
 void BM_CombinedReceiptEnds(benchmark::State &state);
 void BM_CombinedReceiptMove(benchmark::State &state);
 void BM_QuickReceiptOpenRemarks(benchmark::State &state);

@@ -3,6 +3,7 @@
 #include "data/Keys.h"
 #include "platform/db/Recordset.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 
@@ -120,11 +121,13 @@ QString noLongerMasterText(Master kind, const QString &name);
 // again) is never stored on a document.
 void checkMasterStillExists(db::Database &database, Master kind, qint64 id, const QString &name);
 
-// A stored document as a window opened it: its book (Voucher.TransactionType) and number.
+// A stored document as a window opened it: its book (Voucher.TransactionType) and number, and
+// the digest of its own rows as the window read them (data::documentDigest; empty: not compared).
 struct OpenedDocument
 {
     QString book;
     QString number;
+    QByteArray digest;
 };
 // Refuses (platform::Refusal) saving the stored document `voucherId` again when its voucher is
 // gone, or holds another book or number than `opened` (not compared when its book is empty):

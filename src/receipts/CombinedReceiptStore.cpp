@@ -1,9 +1,11 @@
 #include "receipts/CombinedReceiptStore.h"
 
+#include "data/DocumentDigest.h"
 #include "data/Lookups.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "receipts/ReadTransaction.h"
 
 #include <QSet>
 
@@ -167,7 +169,7 @@ bool addsCombinedLine(db::Database &database, const CombinedReceipt &receipt)
 } // namespace
 
 qint64 saveCombinedReceipt(db::Database &database, const QString &position,
-                           const CombinedReceipt &typed)
+                           const CombinedReceipt &typed, QByteArray *digest)
 {
     // Each line is kept rounded to the paisa, halves away from zero; one of 0.00 would post
     // nothing and still take a receipt number.
@@ -185,11 +187,15 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
     db::Transaction tx(database);
     data::checkRight(database, position, data::rights::AccountVouchers,
                      receipt.voucherId == 0 ? data::rights::Add : data::rights::Modify);
-    if (receipt.voucherId != 0 && addsCombinedLine(database, receipt))
-        data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Add);
-    if (receipt.voucherId != 0)
+    // A voucher saved again is still stored as it was opened, its rows as the window read them.
+    if (receipt.voucherId != 0) {
         data::checkDocumentStillStored(database, receipt.voucherId, receipt.opened,
                                        QStringLiteral("Receipt"));
+        data::checkDocumentUnchanged(database, data::DocumentKind::Receipt, receipt.voucherId,
+                                     receipt.opened, QStringLiteral("Receipt"));
+    }
+    if (receipt.voucherId != 0 && addsCombinedLine(database, receipt))
+        data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Add);
     // Dated within the company's year, and stored within it when saved again.
     if (const QString outside =
             data::savedFinancialYearMessage(database, receipt.voucherId, receipt.date);
@@ -226,12 +232,16 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
             {id, receipt.date, type, on1, line.accountId, line.accountName, line.amount.toDouble(),
              line.narration});
     }
+    if (digest)
+        *digest = data::documentDigest(database, data::DocumentKind::Receipt, id);
     tx.commit();
     return id;
 }
 
 CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId)
 {
+    // The rows shown and their digest, at one moment.
+    const ReadTransaction reading(database);
     const db::Recordset v =
         database.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (v.isEmpty())
@@ -260,13 +270,20 @@ CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId)
         line.narration = db::variantText(t.at(i, QStringLiteral("ShortNarration")));
         r.lines.append(line);
     }
+    r.opened.digest = data::documentDigest(database, data::DocumentKind::Receipt, voucherId);
     return r;
 }
 
-void deleteCombinedReceipt(db::Database &database, const QString &position, qint64 voucherId)
+void deleteCombinedReceipt(db::Database &database, const QString &position, qint64 voucherId,
+                           const data::OpenedDocument &opened)
 {
     db::Transaction tx(database);
     data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Delete);
+    if (!opened.book.isEmpty()) {
+        data::checkDocumentStillStored(database, voucherId, opened, QStringLiteral("Receipt"));
+        data::checkDocumentUnchanged(database, data::DocumentKind::Receipt, voucherId, opened,
+                                     QStringLiteral("Receipt"));
+    }
     data::checkStoredInFinancialYear(database, {voucherId});
     for (const char *table : {"Tran", "Voucher", "Ref", "Ref1"})
         database.execute(

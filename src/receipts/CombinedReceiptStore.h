@@ -23,8 +23,9 @@ struct CombinedLine
 struct CombinedReceipt
 {
     qint64 voucherId = 0; // 0 for a new voucher
-    // The stored voucher as it was opened (its book and number), which its update must still
-    // find under voucherId (data::checkDocumentStillStored, refused inside the transaction).
+    // The stored voucher as it was opened (its book, number and the digest of its rows), which
+    // its update must still find under voucherId, its rows unchanged
+    // (data::checkDocumentStillStored, data::checkDocumentUnchanged, inside the transaction).
     data::OpenedDocument opened;
     Book book = Book::Standard;
     QString vchNo;
@@ -56,21 +57,29 @@ inline const QString CombinedZeroLineText = QStringLiteral("Amount can not be ze
 inline const QString CombinedNumberRepeatedText =
     QStringLiteral("Receipt No. already entered in the same voucher.\r Please change your "
                    "receipt No.");
-// First of all `position` must hold "Add" (a new receipt) or "Modify" on "Account Vouchers", and
-// "Add" as well for a stored voucher given a line whose receipt number none of its stored lines
-// holds; a voucher dated outside the company's year, or saved again when stored outside it, is
-// refused (platform::Refusal, data::savedFinancialYearMessage's words).
+// First of all `position` must hold "Add" (a new receipt) or "Modify" on "Account Vouchers"; right
+// after it a stored voucher deleted, renumbered or moved to the other book since it was opened,
+// or whose rows changed since (its opened digest, when it has one), is refused
+// (platform::Refusal, data::checkDocumentStillStored's and data::checkDocumentUnchanged's words);
+// then "Add" as well for a stored voucher given a line whose receipt number none of its stored
+// lines holds; a voucher dated outside the company's year, or saved again when stored outside
+// it, is refused (platform::Refusal, data::savedFinancialYearMessage's words). `digest`, when
+// given, receives the digest of the voucher's rows as the save left them, for the next save of
+// the same window.
 qint64 saveCombinedReceipt(db::Database &database, const QString &position,
-                           const CombinedReceipt &receipt);
+                           const CombinedReceipt &receipt, QByteArray *digest = nullptr);
 
-// The voucher with its lines (its postings with DC "C", in stored order). Throws DbError 3021
-// when the voucher is gone.
+// The voucher with its lines (its postings with DC "C", in stored order), and the digest of its
+// rows (in `opened`) read at the same moment. Throws DbError 3021 when the voucher is gone.
 CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId);
 
 // Removes the voucher with its postings and any adjustment rows it wrote, in one transaction,
 // after the right "Delete" of `position` on "Account Vouchers"; one dated outside the company's
-// year is refused (platform::Refusal, data::financialYearMessage's words).
-void deleteCombinedReceipt(db::Database &database, const QString &position, qint64 voucherId);
+// year is refused (platform::Refusal, data::financialYearMessage's words). `opened`, when its book
+// is given, is the voucher as the window opened it: one deleted, renumbered or changed since is
+// refused in the words of data::checkDocumentStillStored and data::checkDocumentUnchanged.
+void deleteCombinedReceipt(db::Database &database, const QString &position, qint64 voucherId,
+                           const data::OpenedDocument &opened = {});
 
 // Stepping through the combined receipts of the book (vouchers of the book's type that name
 // no customer), as the window's buttons do: with a voucher shown, first and previous look

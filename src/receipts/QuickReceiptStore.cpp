@@ -1,11 +1,13 @@
 #include "receipts/QuickReceiptStore.h"
 
 #include "data/Balances.h"
+#include "data/DocumentDigest.h"
 #include "data/Lookups.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
 #include "receipts/CombinedReceiptStore.h"
+#include "receipts/ReadTransaction.h"
 
 namespace receipts {
 
@@ -152,7 +154,8 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
     return std::nullopt;
 }
 
-qint64 saveQuickReceipt(db::Database &database, const QString &position, const QuickReceipt &typed)
+qint64 saveQuickReceipt(db::Database &database, const QString &position, const QuickReceipt &typed,
+                        QByteArray *digest)
 {
     QuickReceipt r = toPaisa(typed);
     r.number = r.number.trimmed();
@@ -164,19 +167,21 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
     db::Transaction tx(database);
     data::checkRight(database, position, data::rights::AccountVouchers,
                      r.voucherId == 0 ? data::rights::Add : data::rights::Modify);
-    // Dated within the company's year, and stored within it when saved again.
-    if (const QString outside = data::savedFinancialYearMessage(database, r.voucherId, r.date);
-        !outside.isEmpty())
-        refuse(outside);
-    // A receipt saved again is still stored as it was opened.
+    // A receipt saved again is still stored as it was opened, its rows as the window read them.
     if (r.voucherId != 0) {
         try {
             data::checkDocumentStillStored(database, r.voucherId, r.opened,
                                            QStringLiteral("Receipt"));
-        } catch (const platform::Refusal &gone) {
-            refuse(gone.text);
+            data::checkDocumentUnchanged(database, data::DocumentKind::Receipt, r.voucherId,
+                                         r.opened, QStringLiteral("Receipt"));
+        } catch (const platform::Refusal &changed) {
+            refuse(changed.text);
         }
     }
+    // Dated within the company's year, and stored within it when saved again.
+    if (const QString outside = data::savedFinancialYearMessage(database, r.voucherId, r.date);
+        !outside.isEmpty())
+        refuse(outside);
     // The number as it stands now: another counter may have stored it since the window
     // proposed it. A stored receipt keeps its own; a new number is a whole one from 1 up, and
     // an empty one is drawn here, refused under "Manual" and kept empty under "Not Required".
@@ -272,6 +277,8 @@ qint64 saveQuickReceipt(db::Database &database, const QString &position, const Q
                    : QStringLiteral("The discount of %1 is more than the %2 left to pay after "
                                     "the %3 received.")
                          .arg(r.discount.toFixed(), left.toFixed(), received.toFixed()));
+    if (digest)
+        *digest = data::documentDigest(database, data::DocumentKind::Receipt, id);
     tx.commit();
     return id;
 }
@@ -284,6 +291,8 @@ QString quickReceiptNo(db::Database &database, qint64 voucherId)
 
 QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId)
 {
+    // The rows shown and their digest, at one moment.
+    const ReadTransaction reading(database);
     const db::Recordset v = database.query(
         QStringLiteral("SELECT v.*, a.AccountID AS Found, a.City AS City FROM Voucher v "
                        "LEFT JOIN Account a ON a.AccountID = v.AccountID "
@@ -308,14 +317,24 @@ QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId)
     r.remark = v.text(QStringLiteral("LongNarration"));
     r.orderNos = v.text(QStringLiteral("GRRRNo"));
     r.adjustments = receiptAdjustments(database, voucherId, r.book);
+    r.opened.digest = data::documentDigest(database, data::DocumentKind::Receipt, voucherId);
     return r;
 }
 
 void deleteReceipts(db::Database &database, const QString &position,
-                    const QVector<qint64> &voucherIds)
+                    const QVector<qint64> &voucherIds, const QVector<data::OpenedDocument> &opened)
 {
     db::Transaction tx(database);
     data::checkRight(database, position, data::rights::AccountVouchers, data::rights::Delete);
+    // Each one still stored as the window opened it, its rows as it read them.
+    for (qsizetype i = 0; i < opened.size() && i < voucherIds.size(); ++i) {
+        if (opened[i].book.isEmpty())
+            continue;
+        data::checkDocumentStillStored(database, voucherIds[i], opened[i],
+                                       QStringLiteral("Receipt"));
+        data::checkDocumentUnchanged(database, data::DocumentKind::Receipt, voucherIds[i],
+                                     opened[i], QStringLiteral("Receipt"));
+    }
     data::checkStoredInFinancialYear(database, voucherIds);
     for (qint64 id : voucherIds)
         for (const char *table : {"Voucher", "Tran", "Ref", "Ref1"})
@@ -325,34 +344,77 @@ void deleteReceipts(db::Database &database, const QString &position,
     tx.commit();
 }
 
-DayList dayList(db::Database &database, const QDate &date, Book book)
+namespace {
+
+// The day list's receipts of the book on the day: dates may carry a time, so the day is
+// [date, date + 1). `oneVoucher` keeps the one receipt of that id alone.
+db::Recordset quickDayRows(db::Database &database, const QDate &date, Book book,
+                           qint64 oneVoucher = 0)
 {
-    // Dates may carry a time: the day is [date, date + 1).
-    const db::Recordset rs = database.query(
-        QStringLiteral("SELECT v.VoucherID, v.PurchaseBillNo, v.AccountName, a.City, "
+    return database.query(
+        QStringLiteral("SELECT v.VoucherID, v.VchNo, v.PurchaseBillNo, v.AccountName, a.City, "
                        "v.TotalAmount, v.BillSundryAmount, v.LongNarration, v.GRRRNo "
                        "FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID "
-                       "WHERE v.Date >= ? AND v.Date < ? AND v.TransactionType = ? "
-                       "ORDER BY v.Date, v.VchNo, v.VoucherID"),
-        {date, date.addDays(1), receiptType(book)});
+                       "WHERE v.Date >= ? AND v.Date < ? AND v.TransactionType = ?%1 "
+                       "ORDER BY v.Date, v.VchNo, v.VoucherID")
+            .arg(oneVoucher != 0 ? QStringLiteral(" AND v.VoucherID = ?") : QString()),
+        oneVoucher != 0 ? db::Params{date, date.addDays(1), receiptType(book), oneVoucher}
+                        : db::Params{date, date.addDays(1), receiptType(book)});
+}
+
+DayRow quickDayRow(const db::Recordset &rs, int i, Book book)
+{
+    DayRow row;
+    row.voucherId = rs.at(i, QStringLiteral("VoucherID")).toLongLong();
+    row.receiptNo = db::variantText(rs.at(i, QStringLiteral("PurchaseBillNo")));
+    const QVariant name = rs.at(i, QStringLiteral("AccountName"));
+    if (!name.isNull())
+        row.account = db::variantText(name) + QStringLiteral(" : ") +
+                      db::variantText(rs.at(i, QStringLiteral("City")));
+    row.amount = Money::fromVariant(rs.at(i, QStringLiteral("TotalAmount")));
+    row.discount = Money::fromVariant(rs.at(i, QStringLiteral("BillSundryAmount")));
+    row.remark = db::variantText(rs.at(i, QStringLiteral("LongNarration")));
+    row.orderNo = db::variantText(rs.at(i, QStringLiteral("GRRRNo")));
+    row.opened = {receiptType(book), db::variantText(rs.at(i, QStringLiteral("VchNo")))};
+    return row;
+}
+
+bool sameDayRowFigures(const DayRow &a, const DayRow &b)
+{
+    return a.receiptNo == b.receiptNo && a.account == b.account && a.amount == b.amount &&
+           a.discount == b.discount && a.remark == b.remark && a.orderNo == b.orderNo &&
+           a.opened.number == b.opened.number;
+}
+
+// No digest of stored rows is this: what the day list showed is no longer so.
+const QByteArray DayRowChangedDigest = QByteArrayLiteral("changed since the day list was read");
+
+} // namespace
+
+DayList dayList(db::Database &database, const QDate &date, Book book)
+{
+    const db::Recordset rs = quickDayRows(database, date, book);
     DayList list;
     for (int i = 0; i < rs.recordCount(); ++i) {
-        DayRow row;
-        row.voucherId = rs.at(i, QStringLiteral("VoucherID")).toLongLong();
-        row.receiptNo = db::variantText(rs.at(i, QStringLiteral("PurchaseBillNo")));
-        const QVariant name = rs.at(i, QStringLiteral("AccountName"));
-        if (!name.isNull())
-            row.account = db::variantText(name) + QStringLiteral(" : ") +
-                          db::variantText(rs.at(i, QStringLiteral("City")));
-        row.amount = Money::fromVariant(rs.at(i, QStringLiteral("TotalAmount")));
-        row.discount = Money::fromVariant(rs.at(i, QStringLiteral("BillSundryAmount")));
-        row.remark = db::variantText(rs.at(i, QStringLiteral("LongNarration")));
-        row.orderNo = db::variantText(rs.at(i, QStringLiteral("GRRRNo")));
+        const DayRow row = quickDayRow(rs, i, book);
         list.totalAmount += row.amount;
         list.totalDiscount += row.discount;
         list.rows.append(row);
     }
     return list;
+}
+
+data::OpenedDocument dayRowOpened(db::Database &database, const DayRow &row, const QDate &date,
+                                  Book book)
+{
+    data::OpenedDocument opened = row.opened;
+    const ReadTransaction reading(database);
+    const db::Recordset now = quickDayRows(database, date, book, row.voucherId);
+    opened.digest =
+        now.isEmpty() || !sameDayRowFigures(quickDayRow(now, 0, book), row)
+            ? DayRowChangedDigest
+            : data::documentDigest(database, data::DocumentKind::Receipt, row.voucherId);
+    return opened;
 }
 
 StepResult stepDate(db::Database &database, Book book, Step step, const QDate &shown)

@@ -13,8 +13,8 @@ namespace receipts {
 struct QuickReceipt
 {
     qint64 voucherId = 0; // 0 for a new receipt
-    // The stored receipt as it was opened (its book and number), which its update must still
-    // find under voucherId.
+    // The stored receipt as it was opened (its book, number and the digest of its rows), which
+    // its update must still find under voucherId, its rows unchanged.
     data::OpenedDocument opened;
     Book book = Book::Standard;
     QString number; // the receipt number as typed
@@ -64,15 +64,16 @@ struct SaveRefusal
 
 // The checks before a save, in the window's order. NoLongerStored: a stored receipt deleted,
 // renumbered or moved to the other book since it was opened (data::checkDocumentStillStored's
-// words), told before its number is looked at. DateOutsideYear: a receipt saved again that
-// is stored outside the company's year, or one dated outside it (data::savedFinancialYearMessage,
-// its words). DuplicateNumber: under every numbering, a number another receipt of the book
-// holds, whoever it is for ("Receipt No. : 1 has been entered already", naming the account and
-// date), unless the receipt is stored under it already (it keeps it) or it is the window's
-// proposal under any numbering but "Manual" (the save draws the next number instead).
-// Amount: the amount received beyond what a
-// shop can hold, or the discount too, or negative. Amounts are read rounded to the paisa
-// (halves away from zero), as the save keeps them: one that rounds to 0.00 is zero.
+// words), told before its number is looked at (a receipt whose rows changed since is refused by
+// the save, inside its transaction). DateOutsideYear: a
+// receipt saved again that is stored outside the company's year, or one dated outside it
+// (data::savedFinancialYearMessage, its words). DuplicateNumber: under every numbering, a number
+// another receipt of the book holds, whoever it is for ("Receipt No. : 1 has been entered already",
+// naming the account and date), unless the receipt is stored under it already (it keeps it) or it
+// is the window's proposal under any numbering but "Manual" (the save draws the next number
+// instead). Amount: the amount received beyond what a shop can hold, or the discount too, or
+// negative. Amounts are read rounded to the paisa (halves away from zero), as the save keeps them:
+// one that rounds to 0.00 is zero.
 std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const QuickReceipt &r);
 
 // Writes the receipt in one transaction: its voucher, the money lines (received, discount),
@@ -92,22 +93,32 @@ std::optional<SaveRefusal> checkQuickReceipt(db::Database &database, const Quick
 // what is left to pay on the bills adjusted (their balances read inside the transaction, less the
 // amount received), throws ReceiptRefused, nothing written. Every amount is kept rounded to
 // the paisa. First, inside the transaction, `position` must hold "Add" on "Account Vouchers"
-// for a new receipt and "Modify" for a stored one (data::checkRight, platform::Refusal); then
-// the year as checkQuickReceipt checks it (ReceiptRefused).
-qint64 saveQuickReceipt(db::Database &database, const QString &position, const QuickReceipt &r);
+// for a new receipt and "Modify" for a stored one (data::checkRight, platform::Refusal); right
+// after it, a stored receipt deleted, renumbered or moved to the other book since it was opened,
+// or whose rows changed since (its opened digest, when it has one), is refused in the words of
+// data::checkDocumentStillStored and data::checkDocumentUnchanged (ReceiptRefused); then the
+// year as checkQuickReceipt checks it (ReceiptRefused). `digest`, when given, receives the
+// digest of the receipt's rows as the save left them, for the next save of the same window.
+qint64 saveQuickReceipt(db::Database &database, const QString &position, const QuickReceipt &r,
+                        QByteArray *digest = nullptr);
 
 // The receipt number a stored receipt was saved under, as typed or drawn.
 QString quickReceiptNo(db::Database &database, qint64 voucherId);
 
-// A stored receipt for modification. A customer that no longer exists gives accountId 0.
-// Throws DbError 3021 when the voucher is gone.
+// A stored receipt for modification, with the digest of its rows (in `opened`) read at the same
+// moment. A customer that no longer exists gives accountId 0. Throws DbError 3021 when the
+// voucher is gone.
 QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId);
 
 // Removes the receipts with their money lines and adjustment rows (Ref and Ref1), in one
 // transaction, after the right "Delete" of `position` on "Account Vouchers". One dated outside
 // the company's year refuses them all (platform::Refusal, data::financialYearMessage's words).
+// `opened`, when given, holds each receipt as the window opened it (in the order of
+// `voucherIds`): one deleted, renumbered or changed since refuses them all in the words of
+// data::checkDocumentStillStored and data::checkDocumentUnchanged, nothing removed.
 void deleteReceipts(db::Database &database, const QString &position,
-                    const QVector<qint64> &voucherIds);
+                    const QVector<qint64> &voucherIds,
+                    const QVector<data::OpenedDocument> &opened = {});
 
 // One line of the day list.
 struct DayRow
@@ -119,6 +130,9 @@ struct DayRow
     data::Money discount;
     QString remark;
     QString orderNo;
+    // The receipt's book and number as the list read them; the digest of its rows is taken
+    // when the row is ticked (dayRowOpened).
+    data::OpenedDocument opened;
 };
 struct DayList
 {
@@ -127,6 +141,13 @@ struct DayList
     data::Money totalDiscount;
 };
 DayList dayList(db::Database &database, const QDate &date, Book book);
+// The day list's row `row` (of the day `date`) as a delete of it relies on: its book and number
+// as the list read them, with the digest of the receipt's rows read now, in one read with the
+// receipt's row as the list shows it. A receipt no longer on the list's day or book, or whose
+// figures are no longer those the row shows, gets a digest no stored receipt has, so its delete
+// is refused as changed (deleted or renumbered: as no longer stored).
+data::OpenedDocument dayRowOpened(db::Database &database, const DayRow &row, const QDate &date,
+                                  Book book);
 
 // Date navigation over the days that have receipts of the book.
 enum class Step { First, Previous, Next, Last };

@@ -902,7 +902,7 @@ void frmCombinedReceipt::cmdDelete_Click()
                     this) != ui::Answer::Yes)
         return;
     try {
-        deleteCombinedReceipt(data::CompanyDb(), data::CurrentUserPosition, voucherId);
+        deleteCombinedReceipt(data::CompanyDb(), data::CurrentUserPosition, voucherId, m_opened);
         ClearEntryFields();
         LVDr->clear();
         ReceiptLinesTotal();

@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -333,6 +334,7 @@ frmQuickPayment::frmQuickPayment(QWidget *parent) : QWidget(parent)
     connect(cmdNext, &QPushButton::clicked, this, [this] { Navigate(Step::Next); });
     connect(cmdLast, &QPushButton::clicked, this, [this] { Navigate(Step::Last); });
     connect(LVDr, &QTreeWidget::itemDoubleClicked, this, &frmQuickPayment::LVDr_DoubleClick);
+    connect(LVDr, &QTreeWidget::itemChanged, this, &frmQuickPayment::LVDr_ItemChanged);
 
     Form_Load();
 }
@@ -527,7 +529,9 @@ void frmQuickPayment::ModifyFields(qint64 id)
         txtPaymentAmount->setText(r.amount.toFixed());
         cboShortNarration->setEditText(r.remark);
         txtOrderNo->setText(r.orderNos);
-        LoadReceiptAdjustments();
+        // The adjustments as read with the receipt, which its digest covers.
+        m_rows = r.adjustments;
+        ShowRows();
         FillDayList();
         EnableSave();
     } catch (const db::DbError &e) {
@@ -581,16 +585,6 @@ void frmQuickPayment::LoadOutstandingBills()
         fraRef->show();
         GridRef->setFocus();
         GridRef->setCurrentCell(0, ColAdj);
-    } catch (const db::DbError &e) {
-        ui::infoBox(e.number(), e.description(), this);
-    }
-}
-
-void frmQuickPayment::LoadReceiptAdjustments()
-{
-    try {
-        m_rows = receiptAdjustments(data::CompanyDb(), voucherId, book());
-        ShowRows();
     } catch (const db::DbError &e) {
         ui::infoBox(e.number(), e.description(), this);
     }
@@ -655,9 +649,12 @@ void frmQuickPayment::GridRef_KeyDown(bool *suppress)
 void frmQuickPayment::FillDayList()
 {
     LVDr->clear();
+    m_dayRows.clear();
     try {
         const DayList list = dayList(data::CompanyDb(), dtpDate->date(), book());
+        const QSignalBlocker filling(LVDr);
         for (const DayRow &row : list.rows) {
+            m_dayRows.insert(row.voucherId, row);
             auto *item = new QTreeWidgetItem(
                 LVDr, {QString::number(row.voucherId), row.receiptNo, row.account,
                        row.amount.toFixed(), row.discount.toFixed(), row.remark, row.orderNo});
@@ -697,12 +694,35 @@ void frmQuickPayment::LVDr_DoubleClick()
         ModifyFields(item->data(0, Qt::UserRole).toLongLong());
 }
 
+void frmQuickPayment::LVDr_ItemChanged(QTreeWidgetItem *item, int column)
+{
+    if (column != 0)
+        return;
+    const auto row = m_dayRows.find(item->data(0, Qt::UserRole).toLongLong());
+    if (row == m_dayRows.end())
+        return;
+    if (item->checkState(0) != Qt::Checked) {
+        row->opened.digest.clear();
+        return;
+    }
+    if (!row->opened.digest.isEmpty())
+        return;
+    try {
+        row->opened = dayRowOpened(data::CompanyDb(), *row, dtpDate->date(), book());
+    } catch (const db::DbError &e) {
+        data::ReportDatabaseError(e.number(), e.description());
+    }
+}
+
 void frmQuickPayment::cmdDelete_Click()
 {
     QVector<qint64> ids;
+    QVector<data::OpenedDocument> opened;
     for (int i = 0; i < LVDr->topLevelItemCount(); ++i)
-        if (LVDr->topLevelItem(i)->checkState(0) == Qt::Checked)
+        if (LVDr->topLevelItem(i)->checkState(0) == Qt::Checked) {
             ids << LVDr->topLevelItem(i)->data(0, Qt::UserRole).toLongLong();
+            opened << m_dayRows.value(ids.last()).opened;
+        }
     QString done;
     if (!ids.isEmpty()) {
         if (ui::message(QStringLiteral("You have selected to delete %1 entries of %2\r\r"
@@ -724,10 +744,11 @@ void frmQuickPayment::cmdDelete_Click()
                 this) != ui::Answer::Yes)
             return;
         ids << voucherId;
+        opened << m_opened;
         done = CurrentReceiptType() + QStringLiteral(" Deleted Succesfully");
     }
     try {
-        deleteReceipts(data::CompanyDb(), data::CurrentUserPosition, ids);
+        deleteReceipts(data::CompanyDb(), data::CurrentUserPosition, ids, opened);
         ui::message(done, ui::Buttons::Ok, ui::Icon::Information, QStringLiteral(""), this);
         ClearEntryFields();
         dtpDate->setFocus();
@@ -748,14 +769,20 @@ void frmQuickPayment::LVDr_KeyDown()
                         QStringLiteral("Delete"))
             .toString() == QLatin1String("N"))
         return;
-    if (ui::message(QStringLiteral("Are you sure to delete this entry\rEntry No. : %1\rName : %2")
-                        .arg(item->text(1), item->text(2)),
-                    ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete"),
-                    this) != ui::Answer::Yes)
-        return;
     const qint64 id = item->data(0, Qt::UserRole).toLongLong();
     try {
-        deleteReceipts(data::CompanyDb(), data::CurrentUserPosition, {id});
+        // The receipt as the row shows it, read as the clerk is asked.
+        const data::OpenedDocument opened =
+            m_dayRows.contains(id)
+                ? dayRowOpened(data::CompanyDb(), m_dayRows.value(id), dtpDate->date(), book())
+                : data::OpenedDocument{};
+        if (ui::message(
+                QStringLiteral("Are you sure to delete this entry\rEntry No. : %1\rName : %2")
+                    .arg(item->text(1), item->text(2)),
+                ui::Buttons::YesNo, ui::Icon::Question, QStringLiteral("Confirm Delete"),
+                this) != ui::Answer::Yes)
+            return;
+        deleteReceipts(data::CompanyDb(), data::CurrentUserPosition, {id}, {opened});
         ui::message(QStringLiteral("Entry has been deleted successfully"), ui::Buttons::Ok,
                     ui::Icon::Information, QString(), this);
         // An entry left open on a deleted receipt could be updated back into being.

@@ -3,6 +3,7 @@
 #include "platform/db/Recordset.h"
 #include "receipts/QuickReceiptStore.h"
 
+#include <QHash>
 #include <QWidget>
 
 class QCheckBox;
@@ -13,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QTreeWidgetItem;
 namespace ui {
 class EntryForm;
 }
@@ -43,7 +45,6 @@ public:
 
     // The adjustment grid.
     void LoadOutstandingBills();
-    void LoadReceiptAdjustments();
     void ShowRows();
     bool cmdContinue_Click();
 
@@ -53,6 +54,9 @@ public:
     void LVDr_DoubleClick();
     void cmdDelete_Click();
     void LVDr_KeyDown();
+    // A row ticked takes the digest of its receipt's rows, which the delete of the ticked
+    // receipts compares; one unticked lets it go.
+    void LVDr_ItemChanged(QTreeWidgetItem *item, int column);
 
     void cmdSave_Click();
     void cmdPrint_Click();
@@ -94,7 +98,10 @@ public:
     QPushButton *cmdRefClose;
     qint64 voucherId = 0;
     data::OpenedDocument m_opened; // the stored receipt shown, as it was opened
-    QString m_proposed;            // the receipt number the window proposed last, if any
+    // The day list's rows by voucher id, as the list was read, each with its digest once
+    // ticked.
+    QHash<qint64, receipts::DayRow> m_dayRows;
+    QString m_proposed; // the receipt number the window proposed last, if any
     // Which list the next activation refills: 1 the accounts (after F1/F3 in the account
     // box opened the customer master), 4 the remarks (after F3 in the remarks box).
     int PendingRefresh = 0;

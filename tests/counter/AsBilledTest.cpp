@@ -18,6 +18,7 @@
 #include "CounterFixture.h"
 
 #include "../gstreturns/WorkbookSheets.h"
+#include "data/Globals.h"
 
 #include "data/Globals.h"
 #include "delivery/DeliveryBillTable.h"

@@ -17,7 +17,6 @@
 #include "receipts/CombinedReceiptStore.h"
 #include "receipts/QuickReceiptStore.h"
 #include "receipts/ReceiptAccountList.h"
-#include "OtherProgramWrites.h"
 #include "support/SelfProcess.h"
 
 #include <QComboBox>

@@ -31,6 +31,7 @@
 #include <QDirIterator>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>

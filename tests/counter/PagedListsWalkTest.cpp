@@ -10,7 +10,6 @@
 #include "data/OrderSearch.h"
 #include "movement/frmShop.h"
 #include "movement/frmStore.h"
-#include "OtherProgramWrites.h"
 #include "support/SelfProcess.h"
 
 #include <QSet>
