@@ -5,6 +5,7 @@
 // list can show.
 
 #include "CounterFixture.h"
+#include "OtherProgramWrites.h"
 
 #include "data/Globals.h"
 #include "data/OrderSearch.h"
