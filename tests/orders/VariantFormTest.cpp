@@ -8,12 +8,14 @@
 #include "platform/core/AppFolder.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
+#include "platform/widgets/PagedList.h"
 #include "support/DialogScript.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
