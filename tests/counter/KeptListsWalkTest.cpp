@@ -4,6 +4,7 @@
 // program on the file, leaves each list as the documents' own query finds it.
 
 #include "CounterFixture.h"
+#include "data/Globals.h"
 
 #include "data/ReceiptRepair.h"
 #include "delivery/DeliveryStore.h"

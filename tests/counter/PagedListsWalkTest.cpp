@@ -5,6 +5,7 @@
 // list can show.
 
 #include "CounterFixture.h"
+#include "data/Globals.h"
 
 #include "data/OrderSearch.h"
 #include "movement/frmShop.h"
