@@ -2,7 +2,7 @@
 
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/RowView.h"
 
 #include <QCryptographicHash>
 
@@ -12,128 +12,125 @@ namespace data {
 
 namespace {
 
-// One value as the digest takes it: its kind, then its bytes with their length, so no two
-// rows can read alike by where one value ends and the next begins.
-void digestValueOf(QCryptographicHash &hash, const QVariant &value)
+// A digest's text: each table's name, then each row's columns that are not Null, every one by
+// its name, its kind and its bytes with their length, so no two documents read alike by where
+// one value ends and the next begins. Read straight from the engine's rows, without copies.
+class DigestText
 {
-    QByteArray bytes;
-    char kind = 't';
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::ULongLong:
-    case QMetaType::UInt:
-        kind = 'i';
-        bytes = QByteArray::number(value.toLongLong());
-        break;
-    case QMetaType::Double:
-        kind = 'r';
-        bytes = QByteArray::number(value.toDouble(), 'g', 17);
-        break;
-    case QMetaType::QByteArray:
-        kind = 'b';
-        bytes = value.toByteArray();
-        break;
-    default:
-        bytes = value.toString().toUtf8();
-        break;
+public:
+    void table(QLatin1String name)
+    {
+        m_text.append("\x1dT", 2);
+        m_text.append(name.data(), name.size());
     }
-    const QByteArray length = QByteArray::number(bytes.size());
-    hash.addData(QByteArrayView(&kind, 1));
-    hash.addData(length);
-    hash.addData(QByteArrayView(":", 1));
-    hash.addData(bytes);
-}
-
-// Rows of `table`, each in the order read: the names and values of the columns that are not Null
-// (`left` names columns left out). The table's name goes first.
-void digestRecordsetOf(QCryptographicHash &hash, const QString &table, const db::Recordset &rows,
-                       std::initializer_list<QLatin1String> left = {})
-{
-    hash.addData(QByteArrayView("\x1dT", 2));
-    hash.addData(table.toUtf8());
-    QVector<bool> taken(rows.fieldCount(), true);
-    QVector<QByteArray> names(rows.fieldCount());
-    for (int c = 0; c < rows.fieldCount(); ++c) {
-        names[c] = rows.fieldName(c).toUtf8();
-        for (const QLatin1String &l : left)
-            if (rows.fieldName(c).compare(l, Qt::CaseInsensitive) == 0)
-                taken[c] = false;
+    // The rows a statement reads, in its order (`left` names columns left out).
+    void rows(db::Database &database, const QString &sql, const db::Params &params,
+              std::initializer_list<QLatin1String> left = {})
+    {
+        QVector<bool> taken;
+        database.forEachRow(sql, params, [&](const db::RowView &row) {
+            const int columns = row.columnCount();
+            if (taken.isEmpty()) {
+                taken.fill(true, columns);
+                for (int c = 0; c < columns; ++c)
+                    for (const QLatin1String &l : left)
+                        if (QLatin1String(row.name(c)).compare(l, Qt::CaseInsensitive) == 0)
+                            taken[c] = false;
+            }
+            m_text.append("\x1eR", 2);
+            ++m_rows;
+            for (int c = 0; c < columns; ++c) {
+                const db::Value::Type type = row.type(c);
+                if (type == db::Value::Type::Null || !taken.at(c))
+                    continue;
+                m_text.append('\x1f');
+                m_text.append(row.name(c));
+                switch (type) {
+                case db::Value::Type::Integer:
+                case db::Value::Type::Real: {
+                    const db::Value v = row.value(c);
+                    m_text.append(type == db::Value::Type::Integer ? 'i' : 'r');
+                    if (type == db::Value::Type::Integer)
+                        m_text.append(reinterpret_cast<const char *>(&v.integer), sizeof v.integer);
+                    else
+                        m_text.append(reinterpret_cast<const char *>(&v.real), sizeof v.real);
+                    break;
+                }
+                case db::Value::Type::Text:
+                    bytes('t', row.textBytes(c));
+                    break;
+                default:
+                    bytes('b', row.value(c).bytes);
+                    break;
+                }
+            }
+        });
     }
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        hash.addData(QByteArrayView("\x1eR", 2));
-        for (int c = 0; c < rows.fieldCount(); ++c) {
-            const QVariant value = rows.cell(r, c);
-            if (!taken[c] || value.isNull())
-                continue;
-            hash.addData(QByteArrayView("\x1f", 1));
-            hash.addData(names[c]);
-            digestValueOf(hash, value);
-        }
+    // Every row of `table` stored under the voucher.
+    void tableOf(const char *table, db::Database &database, qint64 voucherId,
+                 std::initializer_list<QLatin1String> left = {})
+    {
+        const QLatin1String name(table);
+        this->table(name);
+        rows(database,
+             QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ? ORDER BY rowid")
+                 .arg(db::quoteName(name)),
+             {voucherId}, left);
     }
-}
+    int rowCount() const { return m_rows; }
+    QByteArray digest() const
+    {
+        return QCryptographicHash::hash(m_text, QCryptographicHash::Sha256);
+    }
 
-void digestRowsOf(QCryptographicHash &hash, db::Database &database, const QString &table,
-                  const QString &sql, const db::Params &params,
-                  std::initializer_list<QLatin1String> left = {})
-{
-    digestRecordsetOf(hash, table, database.query(sql, params), left);
-}
-
-// Every row of `table` stored under the voucher.
-void digestTableOf(QCryptographicHash &hash, db::Database &database, const char *table,
-                   qint64 voucherId, std::initializer_list<QLatin1String> left = {})
-{
-    const QString name = QLatin1String(table);
-    digestRowsOf(hash, database, name,
-                 QStringLiteral("SELECT * FROM %1 WHERE VoucherID = ? ORDER BY rowid")
-                     .arg(db::quoteName(name)),
-                 {voucherId}, left);
-}
-
-// A bill's own part of its order's lines: the delivery columns of the lines whose latest delivery
-// it is, as the delivery writes them.
-void digestBilledLinesOf(QCryptographicHash &hash, db::Database &database, qint64 billId,
-                         const QVariant &orderId)
-{
-    digestRowsOf(hash, database, QStringLiteral("Transaction"),
-                 QStringLiteral("SELECT TransactionID, DeliveredOn, OT2, OT3, OT4, OT5, OT6, OM1, "
-                                "ON2 FROM \"Transaction\" WHERE VoucherID = ? AND ON2 = ? "
-                                "ORDER BY rowid"),
-                 {orderId, billId});
-}
+private:
+    void bytes(char kind, QByteArrayView value)
+    {
+        const qint64 size = value.size();
+        m_text.append(kind);
+        m_text.append(reinterpret_cast<const char *>(&size), sizeof size);
+        m_text.append(value);
+    }
+    QByteArray m_text;
+    int m_rows = 0;
+};
 
 } // namespace
 
 QByteArray documentDigest(db::Database &database, DocumentKind kind, qint64 voucherId)
 {
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const db::Recordset voucher = database.query(
-        QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ? ORDER BY rowid"), {voucherId});
-    if (voucher.isEmpty())
+    DigestText text;
+    text.tableOf("Voucher", database, voucherId);
+    if (text.rowCount() == 0)
         return {};
-    digestRecordsetOf(hash, QStringLiteral("Voucher"), voucher);
     switch (kind) {
     case DocumentKind::Order:
         for (const char *table :
              {"Transaction", "Details", "Tran", "Ref", "BillSundryTransaction1"})
-            digestTableOf(hash, database, table, voucherId);
+            text.tableOf(table, database, voucherId);
         break;
     case DocumentKind::Receipt:
         for (const char *table : {"Tran", "Ref", "Ref1"})
-            digestTableOf(hash, database, table, voucherId);
+            text.tableOf(table, database, voucherId);
         break;
     case DocumentKind::Bill:
-        digestTableOf(hash, database, "Tran", voucherId);
+        text.tableOf("Tran", database, voucherId);
         // Ombrel classes every bill's tax lines again as it reads them.
-        digestTableOf(hash, database, "VAT", voucherId,
-                      {QLatin1String("OT11"), QLatin1String("OT12")});
-        digestTableOf(hash, database, "BillPieces", voucherId);
-        digestTableOf(hash, database, "BillShares", voucherId);
-        digestBilledLinesOf(hash, database, voucherId, voucher.value(QStringLiteral("ON2")));
+        text.tableOf("VAT", database, voucherId, {QLatin1String("OT11"), QLatin1String("OT12")});
+        text.tableOf("BillPieces", database, voucherId);
+        text.tableOf("BillShares", database, voucherId);
+        // Its part of its order's lines: the delivery columns of the lines whose latest
+        // delivery it is, as the delivery writes them.
+        text.table(QLatin1String("Transaction"));
+        text.rows(database,
+                  QStringLiteral("SELECT t.TransactionID, t.DeliveredOn, t.OT2, t.OT3, t.OT4, "
+                                 "t.OT5, t.OT6, t.OM1, t.ON2 FROM Voucher b JOIN \"Transaction\" "
+                                 "t ON t.VoucherID = b.ON2 AND t.ON2 = b.VoucherID WHERE "
+                                 "b.VoucherID = ? ORDER BY t.rowid"),
+                  {voucherId});
         break;
     }
-    return hash.result();
+    return text.digest();
 }
 
 void checkDocumentUnchanged(db::Database &database, DocumentKind kind, qint64 voucherId,

@@ -7,6 +7,7 @@
 #include "delivery/GstBillNumber.h"
 
 #include "data/Balances.h"
+#include "data/DocumentDigest.h"
 #include "data/FinancialYear.h"
 #include "data/Keys.h"
 #include "data/Pieces.h"
@@ -17,6 +18,7 @@
 #include "platform/core/Refusal.h"
 #include "platform/core/TypedText.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 
@@ -541,6 +543,8 @@ qint64 DeliveryStore::latestBill(qint64 orderId) const
 
 LoadedDelivery DeliveryStore::load(qint64 voucherId) const
 {
+    // A bill's digest is of the very rows the window shows: both are read as of one moment.
+    const db::ReadSnapshot read(m_db);
     const db::Recordset passed =
         m_db.query(QStringLiteral("SELECT TransactionType, ON2 FROM Voucher WHERE VoucherID = ?"),
                    {voucherId});
@@ -581,6 +585,7 @@ LoadedDelivery DeliveryStore::load(qint64 voucherId) const
         out.party = bill.party;
         out.taxRows = bill.taxRows;
         out.billAmount = bill.asked.amount();
+        out.billDigest = data::documentDigest(m_db, data::DocumentKind::Bill, out.billId);
         // The ledger balance as the bill prints it: every entry of the bill's book up to and
         // including the bill.
         const data::CustomerBalances balances(m_db);
@@ -724,6 +729,9 @@ void DeliveryStore::readBillSavedAgain(Plan &plan) const
     // Saved again: the bill keeps its number, its pieces and whether it has tax lines.
     data::checkDocumentStillStored(m_db, plan.billId, input.openedBill, QStringLiteral("Bill"),
                                    QStringLiteral("PurchaseBillNo"));
+    // Its rows as the window read them: another counter's change is never written over.
+    data::checkDocumentUnchanged(m_db, data::DocumentKind::Bill, plan.billId, input.openedBill,
+                                 QStringLiteral("Bill"));
     const db::Recordset bill = m_db.query(
         QStringLiteral("SELECT TransactionType, ON2, PurchaseBillNo, Date, OT2, OT3, OT4, "
                        "TotalAmount, BillSundryAmount, NumberedFrom, HeadingID FROM Voucher "
@@ -1052,7 +1060,8 @@ void DeliveryStore::writeLines(const Plan &plan)
     }
 }
 
-qint64 DeliveryStore::save(const QString &position, const DeliveryInput &input)
+qint64 DeliveryStore::save(const QString &position, const DeliveryInput &input,
+                           QByteArray *savedDigest)
 {
     db::Transaction tx(m_db);
     data::checkRight(m_db, position, data::rights::Sales,
@@ -1070,6 +1079,8 @@ qint64 DeliveryStore::save(const QString &position, const DeliveryInput &input)
     writePostings(plan);
     writeTaxLines(plan);
     writeLines(plan);
+    if (savedDigest)
+        *savedDigest = data::documentDigest(m_db, data::DocumentKind::Bill, plan.billId);
     tx.commit();
     return plan.billId;
 }
@@ -1163,11 +1174,16 @@ QString BillDeletion::question() const
              discount.toFixed(), orderNo);
 }
 
-void DeliveryStore::undoBill(const QString &position, qint64 billId)
+void DeliveryStore::undoBill(const QString &position, qint64 billId,
+                             const data::OpenedDocument &openedBill)
 {
     db::Transaction tx(m_db);
     data::checkRight(m_db, position, data::rights::Sales, data::rights::Delete);
     const BillDeletion d = deletion(billId);
+    data::checkDocumentStillStored(m_db, billId, openedBill, QStringLiteral("Bill"),
+                                   QStringLiteral("PurchaseBillNo"));
+    data::checkDocumentUnchanged(m_db, data::DocumentKind::Bill, billId, openedBill,
+                                 QStringLiteral("Bill"));
     for (const BillPiece &p : piecesOf(billId)) {
         m_db.execute(QStringLiteral("UPDATE [Transaction] SET ON15 = MAX(ON15 - ?, 0) "
                                     "WHERE VoucherID = ? AND TransactionID = ?"),

@@ -149,7 +149,9 @@ struct DeliveryInput
     qint64 billId = 0; // 0: a new bill; else the order's bill, saved again
     // The order and the bill as the window opened them (book and number): the save refuses,
     // naming it, one no longer stored so (data::checkDocumentStillStored); with no book given
-    // only their ids are checked.
+    // only their ids are checked. A bill saved again is refused too when its rows changed since
+    // they were read (`openedBill.digest`, data::checkDocumentUnchanged); the order's lines are
+    // checked as they stand, never by a digest of the order.
     data::OpenedDocument openedOrder;
     data::OpenedDocument openedBill;
     bool secondBook = false;
@@ -277,6 +279,8 @@ struct LoadedDelivery
     Balances balances;
     // A bill's: what it asks for.
     data::Money billAmount;
+    // A bill's: the digest of its rows (data::documentDigest), read with what is shown.
+    QByteArray billDigest;
 };
 
 // The columns of a heading the bills print (BillHeadings), in the order of the print's C1 to C9.
@@ -387,8 +391,10 @@ public:
     // delivered to, mobile, remarks, money and photo as they stand is not written: "Nothing was
     // changed on bill 14." (DeliveryRefused). First of all `position` must hold "Add" on
     // "Sales" and the right to deliver (data::checkMayDeliver) for a new bill, and "Modify" for a
-    // bill saved again (data::checkRight).
-    qint64 save(const QString &position, const DeliveryInput &input);
+    // bill saved again (data::checkRight). `savedDigest`, when given, takes the digest of the
+    // bill's rows as written, for the window's next save of it.
+    qint64 save(const QString &position, const DeliveryInput &input,
+                QByteArray *savedDigest = nullptr);
     // What a new bill of these ticked lines would ask for, worked out by the save's own steps
     // as the order stands now; nothing is written. No line asks for nothing; lines the save
     // would refuse are refused alike.
@@ -409,8 +415,10 @@ public:
     // its pieces go back to the order, its lines' delivery details back to the bill before it
     // that delivered them (or none), and the bill, its postings, tax lines, pieces and shares
     // are deleted. Receipts that adjusted the order stay. `position` must hold "Delete" on
-    // "Sales".
-    void undoBill(const QString &position, qint64 billId);
+    // "Sales". A bill renumbered since `openedBill`, or whose rows changed since they were read
+    // (its digest, where one was read), is refused in words and nothing is undone.
+    void undoBill(const QString &position, qint64 billId,
+                  const data::OpenedDocument &openedBill = {});
 
     // Undoes every delivery of the order in one transaction: the lines' delivery columns
     // are cleared (ON15 and the bill link back to 0), the bills, their postings, tax lines

@@ -916,7 +916,8 @@ void frmDeliveryGST::cmdDone_Click()
     in.shownBalance = m_frameOrderBalance;
     in.shownBillAmount = m_frameBillAmount;
     qint64 bill = 0;
-    if (!guarded([&] { bill = store.save(data::CurrentUserPosition, in); })) {
+    QByteArray savedDigest;
+    if (!guarded([&] { bill = store.save(data::CurrentUserPosition, in, &savedDigest); })) {
         // What the bill asks for now, should another counter have billed the order.
         if (in.billId == 0)
             guarded([&] { showNewBillAmount(store, in.orderId); });
@@ -927,7 +928,7 @@ void frmDeliveryGST::cmdDone_Click()
     // The frame shows the bill as saved, which the store computed from the lines as they are.
     guarded([&] {
         const SavedBill saved = store.savedBill(bill);
-        m_openedBill = {SaleType, saved.billNo};
+        m_openedBill = {SaleType, saved.billNo, savedDigest};
         showSavedBill(saved);
     });
     txtVoucherID1->setText(QString::number(bill));
@@ -1011,8 +1012,10 @@ void frmDeliveryGST::cmdDelete_Click()
         return;
     if (ui::message(bill.question(), ui::Buttons::YesNo) != ui::Answer::Yes)
         return;
-    if (!guarded(
-            [&] { DeliveryStore(data::CompanyDb()).undoBill(data::CurrentUserPosition, billId); }))
+    if (!guarded([&] {
+            DeliveryStore(data::CompanyDb())
+                .undoBill(data::CurrentUserPosition, billId, m_openedBill);
+        }))
         return;
     ui::message(QStringLiteral("Deleted Successfully"));
     close();
@@ -1064,7 +1067,8 @@ bool frmDeliveryGST::ModifyFields(qint64 voucherId)
         txtVoucherID->setText(QString::number(d.orderId));
         txtVoucherID1->setText(d.billId ? QString::number(d.billId) : QString());
         m_openedOrder = openedOrder(d.orderId);
-        m_openedBill = d.billId ? data::OpenedDocument{SaleType, d.billNo} : data::OpenedDocument{};
+        m_openedBill = d.billId ? data::OpenedDocument{SaleType, d.billNo, d.billDigest}
+                                : data::OpenedDocument{};
         const OrderSummary &o = d.order;
         m_listShowsPending = false;
         // Its delivery reads the list afresh: the whole list kept is not followed meanwhile.

@@ -1,4 +1,6 @@
 #include "orders/OrderFormPolicy.h"
+#include "data/DocumentDigest.h"
+#include "platform/db/ReadSnapshot.h"
 
 #include "orders/OrderLines.h"
 #include "orders/OrderStore.h"
@@ -145,7 +147,13 @@ SaveResult OrderFormPolicy::save(db::Database &db, const QString &position,
 
 std::optional<LoadedOrder> OrderFormPolicy::load(db::Database &db, qint64 voucherId) const
 {
-    return loadOrder(db, *this, voucherId);
+    // The digest is of the very rows the form shows: both are read as of one moment.
+    const db::ReadSnapshot read(db);
+    std::optional<LoadedOrder> order = loadOrder(db, *this, voucherId);
+    if (order)
+        order->record.opened.digest =
+            data::documentDigest(db, data::DocumentKind::Order, voucherId);
+    return order;
 }
 
 const OrderFormPolicy &discountBeforeTaxPolicy()

@@ -172,7 +172,8 @@ public:
     virtual FormControls formControls() const = 0;
     virtual DocumentFields documentFields() const = 0;
 
-    // Storing and reopening the form's orders: OrderStore's saveOrder and loadOrder.
+    // Storing and reopening the form's orders: OrderStore's saveOrder and loadOrder; the order
+    // reopened carries the digest of its rows (`record.opened.digest`), read with them.
     SaveResult save(db::Database &db, const QString &position, const OrderRecord &order,
                     bool numberWasProposed) const;
     std::optional<LoadedOrder> load(db::Database &db, qint64 voucherId) const;

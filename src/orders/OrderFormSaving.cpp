@@ -111,7 +111,7 @@ bool OrderFormWindow::save(const OrderRecord &entered)
         order.serviceTaxRate = saved.serviceTaxRate;
         m_proposedNo.clear();
         m_voucherId = saved.voucherId;
-        m_opened = {order.transactionType, saved.vchNo};
+        m_opened = {order.transactionType, saved.vchNo, saved.digest};
         m_storedSeries = {order.seriesId, order.seriesName};
         m_storedMode = {order.deliveryModeId, order.deliveryModeName};
         txtVchNo->setText(saved.vchNo);
@@ -160,7 +160,7 @@ void OrderFormWindow::deleteShown()
         ui::Answer::Yes)
         return;
     try {
-        deleteOrder(data::CompanyDb(), data::CurrentUserPosition, id);
+        deleteOrder(data::CompanyDb(), data::CurrentUserPosition, id, m_opened);
     } catch (const platform::Refusal &refusal) {
         ui::showRefusal(refusal, this);
         return; // nothing was deleted: the order stays shown

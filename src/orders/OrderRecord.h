@@ -77,8 +77,8 @@ struct PaymentRecord
 struct OrderRecord
 {
     qint64 voucherId = 0; // 0 for a new order
-    // The stored order as it was opened (its book and number), which its update must still find
-    // under voucherId.
+    // The stored order as it was opened (its book and number, and the digest of its rows), which
+    // its update must still find under voucherId, unchanged.
     data::OpenedDocument opened;
     QString transactionType; // "Order Form" or "My Order"
     QDate date;

@@ -1,6 +1,7 @@
 #include "orders/OrderStore.h"
 
 #include "data/Databases.h"
+#include "data/DocumentDigest.h"
 #include "data/Lookups.h"
 #include "data/Money.h"
 #include "orders/BilledOrder.h"
@@ -321,9 +322,13 @@ SaveResult saveOrder(db::Database &db, const QString &position, const OrderFormP
                 data::checkRight(db, position, data::rights::Purchase, data::rights::Add);
                 break;
             }
-    // An order opened again is the one stored under its id, still in its book under its number.
-    if (r.voucherId != 0)
+    // An order opened again is the one stored under its id, still in its book under its number,
+    // and its rows are still as the form read them.
+    if (r.voucherId != 0) {
         data::checkDocumentStillStored(db, r.voucherId, r.opened, QStringLiteral("Order"));
+        data::checkDocumentUnchanged(db, data::DocumentKind::Order, r.voucherId, r.opened,
+                                     QStringLiteral("Order"));
+    }
     data::checkCustomerStillExists(db, r.accountId, r.accountName);
     checkOrderMasters(db, r);
     if (!numberWasProposed) // else the number is taken below
@@ -540,16 +545,22 @@ SaveResult saveOrder(db::Database &db, const QString &position, const OrderFormP
                    {id, r.date, refNo, r.transactionType, r.accountId, name, id, refNo,
                     balance.toDouble(), r.date});
     }
+    // The form stays on the order: its next save compares the rows as written here.
+    const QByteArray digest = data::documentDigest(db, data::DocumentKind::Order, id);
     tx.commit();
-    return {id, r.vchNo, *r.serviceTaxRate};
+    return {id, r.vchNo, *r.serviceTaxRate, digest};
 }
 
-void deleteOrder(db::Database &db, const QString &position, qint64 voucherId)
+void deleteOrder(db::Database &db, const QString &position, qint64 voucherId,
+                 const data::OpenedDocument &opened)
 {
     if (voucherId == 0)
         return;
     db::Transaction tx(db);
     data::checkRight(db, position, data::rights::Purchase, data::rights::Delete);
+    data::checkDocumentStillStored(db, voucherId, opened, QStringLiteral("Order"));
+    data::checkDocumentUnchanged(db, data::DocumentKind::Order, voucherId, opened,
+                                 QStringLiteral("Order"));
     removeOrderRows(db, voucherId);
     tx.commit();
 }

@@ -23,6 +23,7 @@ struct SaveResult
     qint64 voucherId = 0;
     QString vchNo;              // the number stored (a proposed number may have moved on meanwhile)
     data::Money serviceTaxRate; // the service tax rate stored with it (0 for none)
+    QByteArray digest;          // its rows as written (data::documentDigest), for its next save
 };
 
 // The order's foot as it is stored and printed, worked out by the form's policy from the
@@ -80,6 +81,9 @@ void checkOrderAmounts(const OrderFormPolicy &policy, const OrderRecord &record,
 // stays, and each job the line had keeps its name, short name and HSN/SAC code (LineNames); a line
 // put on the order or given another item, and a job put on a line, take the masters' as they stand.
 // The order's bill reference keeps the customer's name it was written with.
+// A stored order whose rows changed since the form read them (`record.opened.digest`, where one
+// was read) is refused in words ("Order 40 was changed after it was opened here: ...") and
+// nothing is written; the result carries the digest of the rows as written.
 // First of all, inside the transaction, `position` must hold the right "Add" on "Purchase" for
 // a new order and "Modify" for a stored one, and "Add" as well for a stored one given a garment
 // line it did not hold, as the rights stand then (data::checkRight).
@@ -88,8 +92,10 @@ SaveResult saveOrder(db::Database &db, const QString &position, const OrderFormP
 
 // Removes the order: voucher, garment lines, jobs, postings, its bill reference and its
 // photos. Documents that refer to it (delivery bills, receipts) stay. `position` must hold the
-// right "Delete" on "Purchase".
-void deleteOrder(db::Database &db, const QString &position, qint64 voucherId);
+// right "Delete" on "Purchase"; an order deleted or renumbered since `opened`, or whose rows
+// changed since (its digest, where one was read), is refused in words and nothing is removed.
+void deleteOrder(db::Database &db, const QString &position, qint64 voucherId,
+                 const data::OpenedDocument &opened = {});
 
 // The saved order as the policy's form shows it again; nothing when there is no such voucher.
 // Garment lines come back in the order they were stored, each with its jobs; `deliveredLines`

@@ -16,6 +16,7 @@
 // order and the order handed over whole keep the name on all their rows.
 
 #include "CounterFixture.h"
+#include "data/Globals.h"
 
 #include "../gstreturns/WorkbookSheets.h"
 #include "data/Globals.h"

@@ -4,6 +4,7 @@
 // typing, whatever the customer box would otherwise create; and the store, called with another
 // customer or number, refuses it inside its transaction. Nothing in the file moves.
 #include "CounterFixture.h"
+#include "data/Globals.h"
 
 #include "data/Globals.h"
 #include "delivery/DeliveryAmounts.h"

@@ -16,6 +16,7 @@
 #include "data/Globals.h"
 #include "data/ReportsHandOver.h"
 #include "orders/OrderFormPolicy.h"
+#include "platform/core/Settings.h"
 #include "orders/OrderNumbering.h"
 #include "orders/OrderStore.h"
 #include "platform/core/Settings.h"

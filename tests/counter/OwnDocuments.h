@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QToolButton>
 #include <QTimer>

@@ -185,4 +185,14 @@ bool RowView::isTrue(int column) const
            sqlite3_column_int64(m_stmt, column) != 0;
 }
 
+int RowView::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QByteArrayView RowView::name(int column) const
+{
+    return QByteArrayView(sqlite3_column_name(m_stmt, column));
+}
+
 } // namespace db

@@ -73,6 +73,9 @@ public:
     QByteArrayView textBytes(int column) const;
     // Whether a condition holds: false for false and for Null (an unknown condition).
     bool isTrue(int column) const;
+    // The row's columns and each one's name as the statement gives it (UTF-8).
+    int columnCount() const;
+    QByteArrayView name(int column) const;
 
 private:
     sqlite3_stmt *m_stmt;

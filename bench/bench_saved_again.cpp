@@ -1,0 +1,110 @@
+// A stored order opened in its form and saved again, and a delivery bill opened in the delivery
+// window and saved again with other remarks, in a company of years of history
+// (support/HistoryCompany.h, a copy of its own: the bill changes at each save): what the clerk
+// waits for between Update and the box, the opening read included.
+#include "data/Databases.h"
+#include "delivery/DeliveryStore.h"
+#include "orders/OrderFormPolicy.h"
+#include "orders/OrderStore.h"
+#include "platform/db/Database.h"
+#include "support/BenchRun.h"
+#include "support/HistoryCompany.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// The saves compare the rows read at the opening where the program keeps a digest of them.
+#if __has_include("data/DocumentDigest.h")
+#define SAVED_AGAIN_DIGEST 1
+#endif
+
+namespace {
+
+std::unique_ptr<HistoryCompany> &savedAgainCompany(int orders)
+{
+    static int made = 0;
+    static std::unique_ptr<HistoryCompany> c;
+    if (made != orders) {
+        c.reset();
+        c = std::make_unique<HistoryCompany>(orders, HistoryCompany::Opened::OwnCopy);
+        made = orders;
+    }
+    return c;
+}
+
+qint64 latestOf(const char *type)
+{
+    return data::CompanyDb()
+        .scalar(QStringLiteral("SELECT max(VoucherID) FROM Voucher WHERE TransactionType = ?"),
+                {QLatin1String(type)})
+        .toLongLong();
+}
+
+void BM_OrderOpenedThenSavedAgain(benchmark::State &state)
+{
+    savedAgainCompany(int(state.range(0)));
+    db::Database &d = data::CompanyDb();
+    const qint64 order = latestOf("Order Form");
+    const db::Recordset marks =
+        d.query(QStringLiteral("SELECT OT2, OT3 FROM Voucher WHERE VoucherID = ?"), {order});
+    const orders::OrderFormPolicy *policy = orders::policyOfMarks(marks.value(0), marks.value(1));
+    if (!policy) {
+        state.SkipWithError("no order form stored");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<orders::LoadedOrder> loaded = policy->load(d, order);
+        benchmark::DoNotOptimize(policy->save(d, QString(), loaded->record, false));
+    }
+}
+BENCHMARK(BM_OrderOpenedThenSavedAgain)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_BillOpenedThenSavedAgain(benchmark::State &state)
+{
+    savedAgainCompany(int(state.range(0)));
+    delivery::DeliveryStore store(data::CompanyDb());
+    const qint64 bill = latestOf("Sale");
+    static int n = 0; // each run of the benchmark saves other remarks again
+    for (auto _ : state) {
+        const delivery::LoadedDelivery loaded = store.load(bill);
+        delivery::DeliveryInput in;
+        in.orderId = loaded.orderId;
+        in.billId = loaded.billId;
+        in.openedOrder = {loaded.order.transactionType, loaded.order.vchNo};
+        in.openedBill = {QStringLiteral("Sale"), loaded.billNo};
+        in.secondBook = loaded.secondBook;
+        in.details = loaded.details;
+        in.details.remarks = QStringLiteral("Saved again %1").arg(++n);
+        for (int i = 0; i < loaded.lines.size(); ++i)
+            if (loaded.ticked.value(i))
+                in.lines << delivery::LineDelivery{loaded.lines.at(i).transactionId, QString()};
+#ifdef SAVED_AGAIN_DIGEST
+        in.openedBill.digest = loaded.billDigest;
+        QByteArray digest;
+        benchmark::DoNotOptimize(store.save(QString(), in, &digest));
+#else
+        benchmark::DoNotOptimize(store.save(QString(), in));
+#endif
+    }
+}
+BENCHMARK(BM_BillOpenedThenSavedAgain)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    return runBenchmarks();
+}
