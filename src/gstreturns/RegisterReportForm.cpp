@@ -5,9 +5,11 @@
 #include "platform/widgets/Grid.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace gstreturns {

@@ -10,6 +10,7 @@
 #include "companies/DataFiles.h"
 #include "data/ReportsHandOver.h"
 #include "gstreturns/HandOver.h"
+#include "platform/core/AppFolder.h"
 #include "platform/db/LogAtPath.h"
 #include "support/DialogScript.h"
 #include "support/LoopDisk.h"

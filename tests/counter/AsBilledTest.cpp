@@ -19,6 +19,7 @@
 
 #include "../gstreturns/WorkbookSheets.h"
 
+#include "data/Globals.h"
 #include "delivery/DeliveryBillTable.h"
 #include "delivery/DeliveryStore.h"
 #include "gstreturns/PeriodReportForm.h"

@@ -5,6 +5,7 @@
 // customer or number, refuses it inside its transaction. Nothing in the file moves.
 #include "CounterFixture.h"
 
+#include "data/Globals.h"
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"
 #include "movement/WholeLineDelivery.h"

@@ -5,6 +5,7 @@
 
 #include "CounterFixture.h"
 
+#include "data/Globals.h"
 #include "data/ReceiptRepair.h"
 #include "delivery/DeliveryStore.h"
 #include "delivery/PendingOrders.h"

@@ -10,12 +10,14 @@
 #include "companies/Windows.h"
 #include "companies/frmCompanyMaster.h"
 #include "companies/frmRepair.h"
+#include "data/Globals.h"
 #include "data/ReportsHandOver.h"
 #include "orders/OrderFormPolicy.h"
 #include "orders/OrderNumbering.h"
 #include "orders/OrderStore.h"
 #include "platform/db/KeptLogs.h"
 #include "platform/db/LogAtPath.h"
+#include "platform/core/Settings.h"
 #include "support/SelfProcess.h"
 
 #include <QApplication>

@@ -6,6 +6,7 @@
 
 #include "CounterFixture.h"
 
+#include "data/Globals.h"
 #include "data/OrderSearch.h"
 #include "movement/frmShop.h"
 #include "movement/frmStore.h"

@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QToolButton>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>

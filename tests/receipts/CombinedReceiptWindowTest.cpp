@@ -23,6 +23,7 @@
 #include <functional>
 
 using namespace receipts;
+using data::Money;
 
 namespace {
 
