@@ -1,6 +1,7 @@
 // A long report in the preview, at 10,000 and 100,000 orders of history (support/HistoryCompany.h):
 // the year's order register and the order list of the year, each opened by its window's Print
-// as a clerk clicks it, beside the bare read of the rows it stands on. Reported:
+// as a clerk clicks it, beside the bare read of the rows it stands on; and the tax report's
+// search alone (the search figures). Reported:
 //
 //   first page ms      from the click to the first page painted in the preview
 //   all pages ms       from the click to the last page formatted
@@ -34,6 +35,7 @@
 #include "platform/widgets/PagedList.h"
 #include "reports/frmOrderList.h"
 #include "reports/frmOrderRegister.h"
+#include "reports/frmTaxReport.h"
 #include "support/HistoryCompany.h"
 #include "support/WidgetBenchMain.h"
 
@@ -237,12 +239,32 @@ void BM_OrderListPreview(benchmark::State &state)
     ui::setResponder({});
 }
 
+// The tax report's search alone, its year's rows put into the window's list, twice.
+void BM_TaxReportSearch(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });
+    frmTaxReport w;
+    w.dtpFromDate->setDate(YearFrom);
+    w.dtpToDate->setDate(YearTo);
+    const auto search = [&w] {
+        w.cmdOK_Click();
+        runEventsUntil([&w] { return !w.pagedList->filling(); });
+    };
+    for (auto _ : state) {
+        measureSearch(state, search);
+        measureSearch(state, search, "search again");
+    }
+    ui::setResponder({});
+}
+
 void previewSizes(benchmark::internal::Benchmark *b)
 {
     b->ArgName("orders")->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_OrderRegisterPreview)->Apply(previewSizes);
 BENCHMARK(BM_OrderListPreview)->Apply(previewSizes);
+BENCHMARK(BM_TaxReportSearch)->Apply(previewSizes);
 
 } // namespace
 
