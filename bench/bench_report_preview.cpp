@@ -1,6 +1,7 @@
 // A long report in the preview, at 10,000 and 100,000 orders of history (support/HistoryCompany.h):
 // the year's order register and the order list of the year, each opened by its window's Print
-// as a clerk clicks it, beside the bare read of the rows it stands on. Reported:
+// as a clerk clicks it, beside the bare read of the rows it stands on; and the tax report's
+// search alone (the search figures). Reported:
 //
 //   first page ms      from the click to the first page painted in the preview
 //   all pages ms       from the click to the last page formatted
@@ -17,7 +18,10 @@
 //   search ms          the window's own search before the click (not in the figures above)
 //   search cpu ms      the same in the process's CPU time (its reading thread included)
 //   search gap ms      the longest a timer of 10 ms on the program's thread went without a
-//                      tick during the search
+//                      tick during the search (the order list's: until its year's list is in
+//                      the window's list)
+//   search again gap ms  the same for the order list searched again, its year's list in the list
+//                      already (the old rows go as the new ones come)
 //   floor cpu ms       the bare read's CPU time
 //
 // The companies are made once and kept; point LORVANE_BENCH_CACHE at a folder of your own.
@@ -28,8 +32,10 @@
 #include "platform/report/ViewerWidget.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/PagedList.h"
 #include "reports/frmOrderList.h"
 #include "reports/frmOrderRegister.h"
+#include "reports/frmTaxReport.h"
 #include "support/HistoryCompany.h"
 #include "support/WidgetBenchMain.h"
 
@@ -45,7 +51,9 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <functional>
 #include <malloc.h>
+#include <string>
 
 namespace {
 
@@ -168,16 +176,17 @@ double processCpuMs()
 }
 
 // The window's search, timed in wall and CPU time, with the longest gap of the window's timer.
-void measureSearch(benchmark::State &state, const std::function<void()> &search)
+void measureSearch(benchmark::State &state, const std::function<void()> &search,
+                   const std::string &name = "search")
 {
     QElapsedTimer clock;
     PreviewTicks ticks;
     const double cpu = processCpuMs();
     clock.start();
     search();
-    state.counters["search ms"] = double(clock.elapsed());
-    state.counters["search cpu ms"] = processCpuMs() - cpu;
-    state.counters["search gap ms"] = double(ticks.longestMs());
+    state.counters[name + " ms"] = double(clock.elapsed());
+    state.counters[name + " cpu ms"] = processCpuMs() - cpu;
+    state.counters[name + " gap ms"] = double(ticks.longestMs());
 }
 
 double floorMs(benchmark::State &state, const QString &sql)
@@ -216,11 +225,36 @@ void BM_OrderListPreview(benchmark::State &state)
     w.dtpFromDate->setDate(YearFrom);
     w.dtpToDate->setDate(YearTo);
     w.chkEnableFastSearch->setChecked(false);
-    measureSearch(state, [&w] { w.SearchOrders(); });
+    // The search and the whole list put into the window's list.
+    const auto searchOrders = [&w] {
+        w.SearchOrders();
+        runEventsUntil([&w] { return !w.pagedList->filling(); });
+    };
+    measureSearch(state, searchOrders);
+    measureSearch(state, searchOrders, "search again");
     state.counters["floor ms"] = floorMs(
         state, QStringLiteral("SELECT VoucherID, VchNo, AccountID, NetAmount FROM Voucher "
                               "WHERE TransactionType = 'Order Form' AND Date >= ? AND Date < ?"));
     measurePreview(state, [&w] { w.cmdPrint_Click(); });
+    ui::setResponder({});
+}
+
+// The tax report's search alone, its year's rows put into the window's list, twice.
+void BM_TaxReportSearch(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });
+    frmTaxReport w;
+    w.dtpFromDate->setDate(YearFrom);
+    w.dtpToDate->setDate(YearTo);
+    const auto search = [&w] {
+        w.cmdOK_Click();
+        runEventsUntil([&w] { return !w.pagedList->filling(); });
+    };
+    for (auto _ : state) {
+        measureSearch(state, search);
+        measureSearch(state, search, "search again");
+    }
     ui::setResponder({});
 }
 
@@ -230,6 +264,7 @@ void previewSizes(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(BM_OrderRegisterPreview)->Apply(previewSizes);
 BENCHMARK(BM_OrderListPreview)->Apply(previewSizes);
+BENCHMARK(BM_TaxReportSearch)->Apply(previewSizes);
 
 } // namespace
 

@@ -43,6 +43,8 @@ JobReportWindow::JobReportWindow(const Design &design, const QStringList &column
 
     pagedList = addPagedList(QStringLiteral("lv1"));
     lv1 = pagedList->list();
+    // A year's rows go in while the window answers.
+    pagedList->setWholeListInSlices(true);
     pagedList->setColumns(columns, widths);
 
     connect(txtSearch, &QLineEdit::textChanged, this, [this] { cmdOK_Click(); });

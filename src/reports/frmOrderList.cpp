@@ -69,6 +69,8 @@ frmOrderList::frmOrderList(QWidget *parent)
 
     pagedList = addPagedList(QStringLiteral("lv1"));
     lv1 = pagedList->list();
+    // A year's whole list goes in while the window answers.
+    pagedList->setWholeListInSlices(true);
     pagedList->setColumns(
         {QStringLiteral("VoucherID"),  QStringLiteral("Date"),      QStringLiteral("Vch"),
          QStringLiteral("Customer"),   QStringLiteral("Area"),      QStringLiteral("City"),

@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <atomic>
 #include <functional>
@@ -56,6 +57,32 @@ struct SearchingWindow
     std::function<void(widgets::ReportFrame *)> choose;
     std::function<int(widgets::ReportFrame *)> rows;
 };
+
+// Copies `id`, an order with its jobs, `copies` times the same day under new ids and numbers
+// ("C00001" ...), straight into the company file: a long list at once.
+void copyOrder(db::Database &database, qint64 id, int copies)
+{
+    for (const QString &table : {QStringLiteral("Voucher"), QStringLiteral("Details")}) {
+        QStringList columns, values;
+        database.forEachRow(QStringLiteral("PRAGMA table_info(%1)").arg(table), {},
+                            [&](const db::RowView &row) {
+                                const QString column = row.text(1);
+                                columns << column;
+                                if (column == QLatin1String("VoucherID"))
+                                    values << QStringLiteral("1000000 + n.x");
+                                else if (column == QLatin1String("VchNo"))
+                                    values << QStringLiteral("printf('C%05d', n.x)");
+                                else
+                                    values << QStringLiteral("t.") + column;
+                            });
+        database.execute(
+            QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                           "FROM n WHERE x < ?) INSERT INTO %1 (%2) SELECT %3 FROM "
+                           "%1 t, n WHERE t.VoucherID = ?")
+                .arg(table, columns.join(QLatin1Char(',')), values.join(QLatin1Char(','))),
+            {copies, id});
+    }
+}
 
 QDialog *searchBox()
 {
@@ -163,6 +190,83 @@ TEST_F(ReportSearch, TheWindowAnswersWhileItSearchesAndCancelStopsIt)
         w->dtpToDate->setDate(may(31));
         w->cmdOK->click();
         EXPECT_EQ(window.rows(w), ofMay);
+        w->close();
+    }
+}
+
+// A long whole list goes into the list by slices while the window answers: from the click to
+// the last row in, the window's thread never goes 250 ms of its own work without a tick. Every
+// row is counted and exported from the start, and the rows in the list at the end are the rows
+// read.
+TEST_F(ReportSearch, ALongWholeListGoesInWhileTheWindowAnswers)
+{
+    constexpr int Copies = 40000;
+    copyOrder(db(), order1, Copies);
+    struct LongList
+    {
+        const char *name;
+        std::function<void(widgets::ReportFrame *)> choose;
+        std::function<widgets::PagedList *(widgets::ReportFrame *)> list;
+        int vchNoColumn; // in rowTexts()
+    };
+    const LongList lists[] = {
+        {"frmOrderList",
+         [](widgets::ReportFrame *w) {
+             auto *list = static_cast<frmOrderList *>(w);
+             list->cboSearch->setCurrentText(QStringLiteral("City"));
+             list->chkEnableFastSearch->setChecked(false);
+         },
+         [](widgets::ReportFrame *w) { return static_cast<frmOrderList *>(w)->pagedList; }, 1},
+        {"frmTaxReport", [](widgets::ReportFrame *) {},
+         [](widgets::ReportFrame *w) { return static_cast<frmTaxReport *>(w)->pagedList; }, 1},
+    };
+    for (const LongList &l : lists) {
+        SCOPED_TRACE(l.name);
+        auto *w = openWindow<widgets::ReportFrame>(QLatin1String(l.name));
+        ASSERT_TRUE(w);
+        l.choose(w);
+        widgets::PagedList *list = l.list(w);
+        w->dtpFromDate->setDate(may(1));
+        w->dtpToDate->setDate(may(1));
+        int filledSignals = 0;
+        QObject::connect(list, &widgets::PagedList::filled, w,
+                         [&filledSignals] { ++filledSignals; });
+
+        std::optional<test::TickGaps> gaps;
+        gaps.emplace();
+        w->cmdOK->click();
+        // Every row is there for the export while the list still fills.
+        ASSERT_EQ(list->rowCount(), Copies + 1);
+        EXPECT_EQ(list->rowTexts(Copies).value(l.vchNoColumn),
+                  QStringLiteral("C%1").arg(Copies, 5, 10, QLatin1Char('0')));
+        while (list->filling())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 longestCpu = gaps->longestCpuMs(), longestWall = gaps->longestWallMs();
+        const int ticks = gaps->ticks();
+        gaps.reset();
+
+        EXPECT_LE(longestCpu, 250) << longestWall << " ms in wall time";
+        EXPECT_GT(ticks, 0);
+        EXPECT_EQ(filledSignals, 1);
+        ASSERT_EQ(list->list()->topLevelItemCount(), Copies + 1);
+        for (const int row : {0, Copies / 2, Copies})
+            for (int c = 1; c < list->list()->columnCount(); ++c)
+                EXPECT_EQ(list->list()->topLevelItem(row)->text(c),
+                          list->rowTexts(row).value(c - 1))
+                    << row << ", " << c;
+
+        // A search while the list still fills (forty thousand rows are many slices): the list
+        // is its rows alone, nothing of the fill before comes after them.
+        w->cmdOK->click();
+        ASSERT_TRUE(list->filling());
+        w->dtpFromDate->setDate(QDate(2024, 6, 1));
+        w->dtpToDate->setDate(QDate(2024, 6, 30));
+        w->cmdOK->click();
+        EXPECT_FALSE(list->filling());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list->rowCount(), 0);
+        EXPECT_EQ(list->list()->topLevelItemCount(), 0);
+        EXPECT_EQ(filledSignals, 2);
         w->close();
     }
 }

@@ -3,18 +3,28 @@
 #include "platform/ui/EntryWidgets.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
 
 namespace widgets {
 
 namespace {
+
+// A whole list goes in by slices of about this many milliseconds of the window's thread, the
+// clock read after each run of rows.
+constexpr qint64 PagedListSliceMs = 30;
+constexpr qsizetype PagedListSliceRun = 256;
 
 const QColor LinkColour(0x00, 0x00, 0xFF);
 const QColor CurrentLinkColour(0xFF, 0x00, 0x00);
@@ -83,11 +93,24 @@ PagedList::PagedList(QWidget *parent) : QWidget(parent)
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->installEventFilter(this);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
+    m_wholeSlices = new QTimer(this);
+    m_wholeSlices->setSingleShot(true);
+    m_wholeSlices->setInterval(0);
+    connect(m_wholeSlices, &QTimer::timeout, this, [this] { addWholeSlice(); });
+    m_deleteSlices = new QTimer(this);
+    m_deleteSlices->setSingleShot(true);
+    m_deleteSlices->setInterval(0);
+    connect(m_deleteSlices, &QTimer::timeout, this, [this] { deleteDoomedSlice(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
     layout->addWidget(m_list, 1);
+}
+
+PagedList::~PagedList()
+{
+    qDeleteAll(m_doomed);
 }
 
 void PagedList::setColumns(const QStringList &headings, const QList<int> &widths)
@@ -127,11 +150,13 @@ void PagedList::setReadOnResult(int recordCount, RowFetcher fetch)
     m_readOn = true;
 }
 
-void PagedList::addRows(const QVector<QStringList> &rows)
+void PagedList::addRows(const QVector<QStringList> &rows, qsizetype first, qsizetype count)
 {
+    const qsizetype end = count < 0 ? rows.size() : std::min(rows.size(), first + count);
     QList<QTreeWidgetItem *> items;
-    items.reserve(rows.size());
-    for (const QStringList &row : rows) {
+    items.reserve(std::max<qsizetype>(0, end - first));
+    for (qsizetype r = first; r < end; ++r) {
+        const QStringList &row = rows.at(r);
         auto *item = new QTreeWidgetItem(row);
         for (int c = 0; c < m_alignments.size(); ++c)
             item->setTextAlignment(c, m_alignments.at(c) | Qt::AlignVCenter);
@@ -142,9 +167,36 @@ void PagedList::addRows(const QVector<QStringList> &rows)
     m_list->addTopLevelItems(items);
 }
 
+void PagedList::clearList()
+{
+    m_wholeSlices->stop();
+    m_whole.clear();
+    m_wholeAdded = 0;
+    // A long list's items leave the list at once and are deleted by slices after.
+    if (m_wholeInSlices && m_list->topLevelItemCount() > PagedListSliceRun) {
+        m_doomed += m_list->invisibleRootItem()->takeChildren();
+        m_deleteSlices->start();
+    }
+    m_list->clear();
+}
+
+void PagedList::deleteDoomedSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!m_doomed.isEmpty() && slice.elapsed() < PagedListSliceMs) {
+        const qsizetype run = std::min(PagedListSliceRun, m_doomed.size());
+        for (qsizetype i = m_doomed.size() - run; i < m_doomed.size(); ++i)
+            delete m_doomed.at(i);
+        m_doomed.resize(m_doomed.size() - run);
+    }
+    if (!m_doomed.isEmpty())
+        m_deleteSlices->start();
+}
+
 void PagedList::fillListPage(int page)
 {
-    m_list->clear();
+    clearList();
     page = std::max(0, page);
     if (m_count > 0 && m_fetch) {
         const int first = m_pageSize * page;
@@ -171,11 +223,77 @@ void PagedList::fillListPage(int page)
 
 void PagedList::fillWholeList()
 {
-    m_list->clear();
+    clearList();
+    if (!m_wholeInSlices) {
+        if (m_count > 0 && m_fetch)
+            addRows(m_fetch(0, m_count));
+        ui::widenColumnsToCells(m_list);
+        emit filled();
+        return;
+    }
     if (m_count > 0 && m_fetch)
-        addRows(m_fetch(0, m_count));
-    ui::widenColumnsToCells(m_list);
+        m_whole = m_fetch(0, m_count);
+    addWholeSlice();
+}
+
+void PagedList::addWholeSlice()
+{
+    QElapsedTimer slice;
+    slice.start();
+    const bool first = m_wholeAdded == 0;
+    const qsizetype from = m_wholeAdded;
+    do {
+        const qsizetype run = std::min(PagedListSliceRun, m_whole.size() - m_wholeAdded);
+        addRows(m_whole, m_wholeAdded, run);
+        m_wholeAdded += run;
+    } while (filling() && slice.elapsed() < PagedListSliceMs);
+    noteLongestTexts(from, m_wholeAdded);
+    // The columns are widened by the cells of the first slice as it shows, and by those of the
+    // whole list once it is in.
+    if (first || !filling())
+        widenToLongestTexts();
+    if (filling()) {
+        m_wholeSlices->start();
+        return;
+    }
     emit filled();
+}
+
+void PagedList::noteLongestTexts(qsizetype from, qsizetype to)
+{
+    const int columns = m_list->columnCount();
+    m_longest.resize(columns, {});
+    for (int c = 0; c < columns; ++c) {
+        auto &longest = m_longest[c];
+        if (from == 0)
+            longest.fill({-1, -1});
+        for (qsizetype r = from; r < to; ++r) {
+            const QStringList &row = m_whole.at(r);
+            const qsizetype length = c < row.size() ? row.at(c).size() : 0;
+            if (length <= longest.back().first)
+                continue;
+            longest.back() = {length, r};
+            std::sort(longest.begin(), longest.end(),
+                      [](const auto &a, const auto &b) { return a.first > b.first; });
+        }
+    }
+}
+
+void PagedList::widenToLongestTexts()
+{
+    // Only the cells of the longest texts are measured, as ui::widenColumnsToCells does.
+    QHeaderView *header = m_list->header();
+    for (int c = 0; c < m_list->columnCount() && c < int(m_longest.size()); ++c) {
+        if (m_list->isColumnHidden(c) || header->isSectionHidden(c))
+            continue;
+        int widest = m_list->columnWidth(c);
+        for (const auto &[length, r] : m_longest.at(c))
+            if (r >= 0)
+                widest = std::max(
+                    widest, m_list->sizeHintForIndex(m_list->model()->index(int(r), c)).width());
+        if (widest > m_list->columnWidth(c))
+            m_list->setColumnWidth(c, widest);
+    }
 }
 
 void PagedList::rebuildLinks()
@@ -217,7 +335,7 @@ void PagedList::clickPageLink(int index)
 
 int PagedList::rowCount() const
 {
-    return m_list->topLevelItemCount();
+    return std::max(m_list->topLevelItemCount(), int(m_whole.size()));
 }
 
 QString PagedList::selectedKey() const
@@ -229,7 +347,13 @@ QString PagedList::selectedKey() const
 
 QStringList PagedList::rowTexts(int row) const
 {
+    // A whole list's records as they are, those not yet in the list as well.
     QStringList texts;
+    if (row >= 0 && row < m_whole.size()) {
+        for (int c = 1; c < m_list->columnCount(); ++c)
+            texts.append(m_whole.at(row).value(c));
+        return texts;
+    }
     const QTreeWidgetItem *item = m_list->topLevelItem(row);
     for (int c = 1; item && c < m_list->columnCount(); ++c)
         texts.append(item->text(c));

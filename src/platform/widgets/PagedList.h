@@ -8,12 +8,17 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace widgets {
 
@@ -45,6 +50,7 @@ public:
     using RowFetcher = std::function<QVector<QStringList>(int first, int count)>;
 
     explicit PagedList(QWidget *parent = nullptr);
+    ~PagedList() override;
 
     QTreeWidget *list() const { return m_list; }
     // The frame with the counters and the page links.
@@ -84,12 +90,20 @@ public:
     void fillListPage(int page);
     // Puts every record into the list; the counters and links stay as they were.
     void fillWholeList();
+    // A whole list then goes in by slices of about 30 ms of the window's thread, so the window
+    // answers while a long one fills: the first slice before fillWholeList() returns, the others
+    // as the event loop runs, filled() once the last is in. rowCount() and rowTexts() tell every
+    // record from the start; the list's items are only those put in so far.
+    void setWholeListInSlices(bool slices) { m_wholeInSlices = slices; }
+    // A whole list is still going in by slices.
+    bool filling() const { return m_whole.size() > m_wholeAdded; }
 
     // The links on screen, in order, and a click on one of them.
     QList<QLabel *> pageLinkLabels() const { return m_linkLabels; }
     QVector<PageLink> shownLinks() const { return m_links; }
     void clickPageLink(int index);
 
+    // The rows of the list, those of a whole list still going in counted.
     int rowCount() const;
     // The key (first column) of the selected row, or of the current one; empty when none.
     QString selectedKey() const;
@@ -109,7 +123,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addRows(const QVector<QStringList> &rows);
+    void addRows(const QVector<QStringList> &rows, qsizetype first = 0, qsizetype count = -1);
+    // Puts the next slice of the whole list in; the next one is asked for while rows remain.
+    void addWholeSlice();
+    void clearList();
+    // Notes the longest texts of each column among the whole list's records `from` to `to`
+    // (from 0: afresh); the columns are widened by the cells of those noted.
+    void noteLongestTexts(qsizetype from, qsizetype to);
+    void widenToLongestTexts();
+    // Deletes the next slice of the items of a long list gone from the list.
+    void deleteDoomedSlice();
     void rebuildLinks();
     void openSelected();
 
@@ -130,6 +153,15 @@ private:
     QList<xlsx::ColumnKind> m_kinds;
     bool m_spaceOpens = false;
     bool m_readOn = false;
+    // The records of the last whole fill and how many of them are in the list.
+    QVector<QStringList> m_whole;
+    qsizetype m_wholeAdded = 0;
+    bool m_wholeInSlices = false;
+    QTimer *m_wholeSlices;
+    // Each column's longest texts so far (length, row), longest first.
+    std::vector<std::array<std::pair<qsizetype, qsizetype>, 8>> m_longest;
+    QList<QTreeWidgetItem *> m_doomed;
+    QTimer *m_deleteSlices;
 };
 
 } // namespace widgets
