@@ -17,6 +17,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <atomic>

@@ -12,6 +12,7 @@ class QComboBox;
 class QDateTimeEdit;
 class QLineEdit;
 class QTreeWidget;
+class QWidget;
 
 // Helpers for the entry controls every window uses: combo boxes with each record's id kept
 // in the entry's item data, typed-ahead completion, key filters on text boxes and striped
