@@ -7,6 +7,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/PeriodDefaults.h"
+#include "data/TextHelpers.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/DbError.h"
 #include "platform/report/ReportError.h"

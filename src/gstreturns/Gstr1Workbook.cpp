@@ -2,6 +2,7 @@
 
 #include "gstreturns/Gstr1MoreSections.h"
 #include "gstreturns/Gstr3Sections.h"
+#include "gstreturns/ReturnFiles.h"
 #include "gstreturns/Sections.h"
 #include "platform/core/AppFolder.h"
 #include "platform/db/Database.h"

@@ -5,6 +5,8 @@
 #include "platform/widgets/Grid.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QLineEdit>
 
 #include <QFrame>
 #include <QLabel>

@@ -8,6 +8,7 @@
 #include "data/Globals.h"
 #include "data/Lookups.h"
 #include "data/ShopOptions.h"
+#include "data/TextHelpers.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"

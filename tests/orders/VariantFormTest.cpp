@@ -8,6 +8,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
+#include "platform/widgets/PagedList.h"
 #include "support/DialogScript.h"
 #include "support/StagedRows.h"
 #include "support/TestApp.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -454,7 +454,8 @@ TEST_F(CombinedReceiptWindow, EnterOnAStoredVoucherRefusesANumberAnotherReceiptH
     saveSpread(asha, day(6, 3), 10); // receipt 1
     CombinedReceipt stored;
     stored.date = day(6, 4);
-    stored.lines = {{QStringLiteral("2"), ravi, QStringLiteral("Ravi"), Money(20), QString()}};
+    stored.lines = {
+        {QStringLiteral("2"), ravi, QStringLiteral("Ravi"), data::Money(20), QString()}};
     const qint64 id = saveCombinedReceipt(db(), test::FullRights, stored);
     for (const char *scheme : {"Automatic", "Manual", "Not Required"}) {
         SCOPED_TRACE(scheme);

@@ -4,6 +4,7 @@
 // as such.
 #include "ReceiptsFixture.h"
 
+#include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/ui/WindowRegistry.h"
 #include "receipts/CombinedReceiptStore.h"
