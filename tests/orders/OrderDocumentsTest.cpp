@@ -65,7 +65,8 @@ QString pdfText(const QString &reportFile, const QString &table)
                             platform::appPath(reportFile)));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
-    const db::Recordset rows = printing::readStagingTable(data::CompanyListDb(), table);
+    const db::Recordset rows =
+        test::staged(data::CompanyListDb()).query(QStringLiteral("SELECT * FROM ") + table);
     EXPECT_TRUE(printing::OpenReportFile(reportFile, rows).format().exportPdf(pdf));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});

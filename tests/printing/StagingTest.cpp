@@ -278,3 +278,26 @@ TEST_F(Staging, ALongFillFailedOrLetGoLeavesThePreviousPrint)
     }
     EXPECT_FALSE(printing::StopStagingFeeds());
 }
+
+// The rows an older build's long prints left in the files' staging tables go at the next
+// opening, and the documents stay.
+TEST_F(Staging, RowsAnOlderBuildLeftAreEmptiedAtTheOpening)
+{
+    const QString fill = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
+        "INSERT INTO %1 (T1, N1) SELECT 'left ' || i, i FROM n");
+    data::CompanyDb().execute(fill.arg(QStringLiteral("Printing")));
+    data::CompanyListDb().execute(fill.arg(QStringLiteral("Printing2")));
+    const int vouchers =
+        data::CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+    data::CloseAllDatabases();
+
+    data::openCompany();
+    data::openCompanyList();
+    EXPECT_EQ(data::CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 0);
+    EXPECT_EQ(
+        data::CompanyListDb().scalar(QStringLiteral("SELECT count(*) FROM Printing2")).toInt(), 0);
+    EXPECT_EQ(data::CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(),
+              vouchers);
+    EXPECT_EQ(data::CompanyDb().integrityCheck(), QStringLiteral("ok"));
+}
