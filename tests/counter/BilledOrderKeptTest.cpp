@@ -3,6 +3,7 @@
 // reference. Opened again in any of the three order forms, its name and number boxes take no
 // typing, whatever the customer box would otherwise create; and the store, called with another
 // customer or number, refuses it inside its transaction. Nothing in the file moves.
+#include "data/Globals.h"
 #include "CounterFixture.h"
 
 #include "delivery/DeliveryAmounts.h"

@@ -3,6 +3,7 @@
 // the customers' changes (ListChanges). Each write of the counter's stores, and of another
 // program on the file, leaves each list as the documents' own query finds it.
 
+#include "data/Globals.h"
 #include "CounterFixture.h"
 
 #include "data/ReceiptRepair.h"

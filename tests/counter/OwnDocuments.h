@@ -27,6 +27,7 @@
 #include "support/SelfProcess.h"
 #include "support/ThreadedGateway.h"
 
+#include <QToolButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QRadioButton>

@@ -4,6 +4,7 @@
 // after it; no order shows twice, none open throughout is missed, and the count is the rows the
 // list can show.
 
+#include "data/Globals.h"
 #include "CounterFixture.h"
 
 #include "data/OrderSearch.h"
