@@ -3,9 +3,9 @@
 // program again, by the backup, the day's copy and compaction: the file at the path never takes the
 // moved file's log, and the moved file keeps every save acknowledged before the move (or, all its
 // holders killed, the log set aside keeps them and the box names it).
-#include "platform/core/AppFolder.h"
 #include "CompaniesFixture.h"
 #include "CompanyRowsDump.h"
+#include "platform/core/AppFolder.h"
 
 #include "companies/DailyBackup.h"
 #include "companies/DataFiles.h"

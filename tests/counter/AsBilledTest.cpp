@@ -15,8 +15,8 @@
 // how to reach him. The delivery mode the orders go by is renamed in its own window: the billed
 // order and the order handed over whole keep the name on all their rows.
 
-#include "data/Globals.h"
 #include "CounterFixture.h"
+#include "data/Globals.h"
 
 #include "../gstreturns/WorkbookSheets.h"
 

@@ -3,8 +3,8 @@
 // reference. Opened again in any of the three order forms, its name and number boxes take no
 // typing, whatever the customer box would otherwise create; and the store, called with another
 // customer or number, refuses it inside its transaction. Nothing in the file moves.
-#include "data/Globals.h"
 #include "CounterFixture.h"
+#include "data/Globals.h"
 
 #include "delivery/DeliveryAmounts.h"
 #include "delivery/DeliveryStore.h"

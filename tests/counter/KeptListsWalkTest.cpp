@@ -3,8 +3,8 @@
 // the customers' changes (ListChanges). Each write of the counter's stores, and of another
 // program on the file, leaves each list as the documents' own query finds it.
 
-#include "data/Globals.h"
 #include "CounterFixture.h"
+#include "data/Globals.h"
 
 #include "data/ReceiptRepair.h"
 #include "delivery/DeliveryStore.h"

@@ -3,11 +3,11 @@
 // with the next order numbered after it; refused in words, with nothing changed, while another
 // program holds the company and once there has been new work on it.
 
-#include "platform/core/Settings.h"
-#include "data/Databases.h"
-#include "data/Globals.h"
 #include "../companies/CompanyRowsDump.h"
 #include "CounterFixture.h"
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "platform/core/Settings.h"
 
 #include "companies/DataFiles.h"
 #include "companies/Windows.h"

@@ -27,12 +27,12 @@
 #include "support/SelfProcess.h"
 #include "support/ThreadedGateway.h"
 
-#include <QToolButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // after it; no order shows twice, none open throughout is missed, and the count is the rows the
 // list can show.
 
-#include "data/Globals.h"
 #include "CounterFixture.h"
+#include "data/Globals.h"
 
 #include "data/OrderSearch.h"
 #include "movement/frmShop.h"
