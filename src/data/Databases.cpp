@@ -1,6 +1,7 @@
 #include "data/Databases.h"
 
 #include "data/Globals.h"
+#include "data/LeftPrintRows.h"
 #include "data/Schema.h"
 #include "data/SoundCopies.h"
 #include "platform/core/ApplicationEnd.h"
@@ -184,7 +185,9 @@ void openCompany()
     openOn(g_company, companyDatabaseFile(), platform::Settings::companyPassword(),
            [](const QString &file, const QString &password) {
                ++g_companyOpenings;
-               return openCompanyFile(file, password);
+               std::shared_ptr<db::Database> database = openCompanyFile(file, password);
+               emptyLeftPrintRows(*database);
+               return database;
            });
     watchCompanyFile();
 }
@@ -208,7 +211,12 @@ quint64 companyOpenings()
 
 void openCompanyList()
 {
-    openOn(g_companyList, companyListDatabaseFile(), platform::Settings::companyPassword());
+    openOn(g_companyList, companyListDatabaseFile(), platform::Settings::companyPassword(),
+           [](const QString &file, const QString &password) {
+               std::shared_ptr<db::Database> database = db::Database::open(file, password);
+               emptyLeftPrintRows(*database);
+               return database;
+           });
 }
 
 void openSms()

@@ -3,7 +3,6 @@
 #include "platform/core/ApplicationEnd.h"
 #include "platform/core/Progress.h"
 #include "platform/db/PooledRows.h"
-#include "platform/db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -67,8 +66,9 @@ bool sameStagingColumns(const QList<QPair<QString, QVariant>> &a,
     return true;
 }
 
-// The insert of a row of these columns; a column that is no plain name is refused.
-QString stagingInsertSql(const QString &table, const QList<QPair<QString, QVariant>> &values)
+// The insert of a row of these columns into `target` (as SQL names it); a column that is no
+// plain name is refused.
+QString stagingInsertSql(const QString &target, const QList<QPair<QString, QVariant>> &values)
 {
     static const QRegularExpression columnName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
     QStringList columns, marks;
@@ -80,28 +80,26 @@ QString stagingInsertSql(const QString &table, const QList<QPair<QString, QVaria
         marks << QStringLiteral("?");
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(db::quoteName(table), columns.join(QStringLiteral(", ")),
-             marks.join(QStringLiteral(", ")));
+        .arg(target, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
 }
 
 } // namespace
 
 namespace {
 
-// Adds a table's rows one at a time. The rows of a print mostly set the same columns: their
-// insert is written once.
+// Adds a table's rows one at a time (`target` as SQL names it). The rows of a print mostly set
+// the same columns: their insert is written once.
 class StagingInserts
 {
 public:
-    StagingInserts(db::Database &database, const QString &table)
-        : m_database(database), m_table(table)
+    StagingInserts(db::Database &database, const QString &target)
+        : m_database(database), m_table(target)
     {}
 
     void add(const StagingRow &row)
     {
         if (row.values().isEmpty()) {
-            m_database.execute(
-                QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(db::quoteName(m_table)));
+            m_database.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table));
             return;
         }
         if (m_sql.isEmpty() || !sameStagingColumns(m_shape, row.values())) {
@@ -116,7 +114,7 @@ public:
 
 private:
     db::Database &m_database;
-    const QString &m_table;
+    const QString m_table;
     QList<QPair<QString, QVariant>> m_shape; // the columns m_sql names
     QString m_sql;
     db::Params m_params;
@@ -129,7 +127,139 @@ void refuseUnlessStaging(const QString &table)
                           QStringLiteral("%1 is not a staging table.").arg(table));
 }
 
+// The table a print's rows are staged in: a TEMP table of the filling connection, in memory,
+// named after the staging table ("PrintingRun"), with its columns and their affinities. Nothing
+// of a print reaches the file, nothing is left of it after a kill, and no other connection of
+// this program or another waits for it.
+QString stagingRunTableOf(const QString &table)
+{
+    for (const char *name : {"Printing", "Printing2", "Cake"})
+        if (table.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(name) + QStringLiteral("Run");
+    return table + QStringLiteral("Run");
+}
+
+QString quotedStagingRun(const QString &table)
+{
+    return QStringLiteral("temp.") + db::quoteName(stagingRunTableOf(table));
+}
+
+// Drops the run table when it goes out of scope, whatever ended the fill: a connection goes
+// back to the spare ones, or on to the next print, without it.
+class StagingRunTable
+{
+public:
+    // Makes the run table afresh from the staging table's own definition (its columns, their
+    // types and defaults). Throws DbError when the file has no such table.
+    StagingRunTable(db::Database &database, const QString &table)
+        : m_database(database), m_run(quotedStagingRun(table))
+    {
+        const QString definition =
+            database
+                .scalar(QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'table' "
+                                       "AND name = ? COLLATE NOCASE"),
+                        {table})
+                .toString();
+        const qsizetype columns = definition.indexOf(QLatin1Char('('));
+        if (columns < 0)
+            throw db::DbError(db::err::TableNotFound,
+                              QStringLiteral("no such table: %1").arg(table));
+        database.execute(QStringLiteral("DROP TABLE IF EXISTS ") + m_run);
+        database.execute(QStringLiteral("CREATE TEMP TABLE ") +
+                         db::quoteName(stagingRunTableOf(table)) + QLatin1Char(' ') +
+                         definition.mid(columns));
+    }
+    ~StagingRunTable()
+    {
+        try {
+            // Inside a caller's transaction the drop goes with it: its rollback keeps the
+            // table, which the next fill makes afresh.
+            m_database.execute(QStringLiteral("DROP TABLE IF EXISTS ") + m_run);
+        } catch (...) {
+        }
+    }
+    StagingRunTable(const StagingRunTable &) = delete;
+    StagingRunTable &operator=(const StagingRunTable &) = delete;
+
+    const QString &name() const { return m_run; }
+
+private:
+    db::Database &m_database;
+    const QString m_run;
+};
+
+// A run of staged rows added in one transaction of the TEMP store alone: it takes no lock of
+// the file (a deferred BEGIN that writes only TEMP never asks for the file's writer lock).
+// Inside a caller's transaction the rows simply join it.
+class StagingRunWrite
+{
+public:
+    explicit StagingRunWrite(db::Database &database)
+        : m_database(database), m_own(!database.inTransaction())
+    {
+        if (m_own)
+            m_database.executeScript(QStringLiteral("BEGIN DEFERRED;"));
+    }
+    ~StagingRunWrite()
+    {
+        if (m_own && !m_done && m_database.inTransaction())
+            try {
+                m_database.executeScript(QStringLiteral("ROLLBACK;"));
+            } catch (...) {
+            }
+    }
+    StagingRunWrite(const StagingRunWrite &) = delete;
+    StagingRunWrite &operator=(const StagingRunWrite &) = delete;
+
+    void commit()
+    {
+        if (m_own && !m_done)
+            m_database.executeScript(QStringLiteral("COMMIT;"));
+        m_done = true;
+    }
+
+private:
+    db::Database &m_database;
+    const bool m_own;
+    bool m_done = false;
+};
+
+std::mutex &stagedWatchMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+StagedRowsWatch &stagedWatch()
+{
+    static StagedRowsWatch watch;
+    return watch;
+}
+
+void tellStagedRows(const db::Database &database, const QString &table, const db::Recordset &rows)
+{
+    StagedRowsWatch watch;
+    {
+        std::lock_guard lock(stagedWatchMutex());
+        watch = stagedWatch();
+    }
+    if (watch)
+        watch(database.path(), stagingRunTableOf(table).chopped(3), rows);
+}
+
+bool stagedRowsWatched()
+{
+    std::lock_guard lock(stagedWatchMutex());
+    return bool(stagedWatch());
+}
+
 } // namespace
+
+void WatchStagedRows(StagedRowsWatch watch)
+{
+    std::lock_guard lock(stagedWatchMutex());
+    stagedWatch() = std::move(watch);
+}
 
 db::Recordset FillStagingTable(db::Database &database, const QString &table,
                                const QList<StagingRow> &rows)
@@ -142,32 +272,19 @@ QList<db::Recordset> FillStagingTables(db::Database &database, const QList<Stagi
     for (const StagingFill &fill : fills)
         refuseUnlessStaging(fill.table);
 
-    // The tables are scratch: the next print refills them.
-    db::Transaction transaction(database, db::Transaction::Durability::Scratch);
     QList<db::Recordset> staged;
     for (const auto &[table, rows] : fills) {
-        database.execute(QStringLiteral("Delete From ") + db::quoteName(table));
-        StagingInserts inserts(database, table);
+        const StagingRunTable run(database, table);
+        StagingRunWrite write(database);
+        StagingInserts inserts(database, run.name());
         for (const StagingRow &row : rows)
             inserts.add(row);
-        // Read back before the commit: no other writer comes between the fill and its rows.
-        staged << readStagingTable(database, table);
+        write.commit();
+        staged << database.query(QStringLiteral("SELECT * FROM ") + run.name());
     }
-    transaction.commit();
-    return staged;
-}
-
-db::Recordset FillStagingTable(db::Database &database, const QString &table,
-                               const StagingSource &source, const QStringList &readColumns)
-{
-    refuseUnlessStaging(table);
-    db::Transaction transaction(database, db::Transaction::Durability::Scratch);
-    database.execute(QStringLiteral("Delete From ") + db::quoteName(table));
-    StagingInserts inserts(database, table);
-    for (qsizetype i = 0; i < source.count; ++i)
-        inserts.add(source.rowAt(i));
-    db::Recordset staged = readStagingColumns(database, table, readColumns);
-    transaction.commit();
+    // Documents staged together are told together, once every one is staged.
+    for (qsizetype i = 0; i < fills.size(); ++i)
+        tellStagedRows(database, fills.at(i).table, staged.at(i));
     return staged;
 }
 
@@ -188,13 +305,24 @@ QStringList stagingColumnsRead(db::Database &database, const QString &table,
     return chosen;
 }
 
-QString stagingSelectSql(const QString &table, const QStringList &columns, const QString &where)
+// `target` as SQL names it.
+QString stagingSelectSql(const QString &target, const QStringList &columns, const QString &where)
 {
     QStringList quoted;
     for (const QString &column : columns)
         quoted << db::quoteName(column);
     return QStringLiteral("SELECT %1 FROM %2%3")
-        .arg(quoted.join(QStringLiteral(", ")), db::quoteName(table), where);
+        .arg(quoted.join(QStringLiteral(", ")), target, where);
+}
+
+// `columns` of the rows of `target` (as SQL names it), kept pooled.
+db::Recordset readPooledStagingRows(db::Database &database, const QString &target,
+                                    const QStringList &columns)
+{
+    db::PooledRowsBuilder rows(columns);
+    database.forEachRow(stagingSelectSql(target, columns, QString()), {},
+                        [&rows](const db::RowView &row) { rows.add(row); });
+    return rows.finish();
 }
 
 } // namespace
@@ -202,11 +330,25 @@ QString stagingSelectSql(const QString &table, const QStringList &columns, const
 db::Recordset readStagingColumns(db::Database &database, const QString &table,
                                  const QStringList &columns)
 {
-    const QStringList chosen = stagingColumnsRead(database, table, columns);
-    db::PooledRowsBuilder rows(chosen);
-    database.forEachRow(stagingSelectSql(table, chosen, QString()), {},
-                        [&rows](const db::RowView &row) { rows.add(row); });
-    return rows.finish();
+    return readPooledStagingRows(database, db::quoteName(table),
+                                 stagingColumnsRead(database, table, columns));
+}
+
+db::Recordset FillStagingTable(db::Database &database, const QString &table,
+                               const StagingSource &source, const QStringList &readColumns)
+{
+    refuseUnlessStaging(table);
+    const StagingRunTable run(database, table);
+    StagingRunWrite write(database);
+    StagingInserts inserts(database, run.name());
+    for (qsizetype i = 0; i < source.count; ++i)
+        inserts.add(source.rowAt(i));
+    write.commit();
+    if (stagedRowsWatched())
+        tellStagedRows(database, table,
+                       database.query(QStringLiteral("SELECT * FROM ") + run.name()));
+    return readPooledStagingRows(database, run.name(),
+                                 stagingColumnsRead(database, table, readColumns));
 }
 
 namespace {
@@ -285,29 +427,27 @@ private:
     {
         try {
             db::Database &database = *m_connection;
-            db::Transaction transaction(database, db::Transaction::Durability::Scratch);
-            // The previous print's rows go after the new ones are in, so that the first pages
-            // need not wait for them; the new rows are numbered after them.
-            const qint64 previous =
-                database.scalar(QStringLiteral("SELECT max(rowid) FROM ") + db::quoteName(m_table))
-                    .toLongLong();
-            StagingInserts inserts(database, m_table);
+            // Dropped before the connection goes back to the spare ones.
+            const StagingRunTable runTable(database, m_table);
+            StagingInserts inserts(database, runTable.name());
             db::PooledRowsBuilder builder(m_columns);
             const QString read =
-                stagingSelectSql(m_table, m_columns,
+                stagingSelectSql(runTable.name(), m_columns,
                                  QStringLiteral(" WHERE rowid > ? AND rowid <= ? ORDER BY rowid"));
-            qint64 readTo = previous;
+            qint64 readTo = 0;
             for (qsizetype first = 0; first < m_source.count; first += StagingRunRows) {
                 const qsizetype end = std::min(m_source.count, first + StagingRunRows);
-                for (qsizetype i = first; i < end; ++i) {
-                    if (m_stop) { // rolled back: the table as the previous print left it
-                        markEnded();
-                        return;
+                {
+                    StagingRunWrite write(database);
+                    for (qsizetype i = first; i < end; ++i) {
+                        if (m_stop) { // the rows end where it stopped
+                            markEnded();
+                            return;
+                        }
+                        inserts.add(m_source.rowAt(i));
                     }
-                    inserts.add(m_source.rowAt(i));
+                    write.commit();
                 }
-                // The run's rows, read back inside the transaction: no other writer comes
-                // between the fill and its rows.
                 const qint64 last = database.lastInsertId();
                 database.forEachRow(read, {readTo, last},
                                     [&builder](const db::RowView &row) { builder.add(row); });
@@ -316,10 +456,9 @@ private:
                 m_runs.append(builder.takeRun());
                 m_changed.notify_all();
             }
-            database.execute(
-                QStringLiteral("DELETE FROM %1 WHERE rowid <= ?").arg(db::quoteName(m_table)),
-                {previous});
-            transaction.commit();
+            if (stagedRowsWatched())
+                tellStagedRows(database, m_table,
+                               database.query(QStringLiteral("SELECT * FROM ") + runTable.name()));
             std::lock_guard lock(m_mutex);
             m_ended = true;
         } catch (const db::DbError &e) {
@@ -342,8 +481,8 @@ private:
         m_changed.notify_all();
     }
 
-    // The thread stopped (its transaction rolled back unless committed) and joined, and the
-    // connection let go; on the thread that started it.
+    // The thread stopped (its run table dropped) and joined, and the connection let go; on the
+    // thread that started it.
     bool end()
     {
         m_stop = true;

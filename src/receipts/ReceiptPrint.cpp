@@ -3,7 +3,7 @@
 #include "data/Lookups.h"
 #include "data/Money.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
+#include "printing/StagingTables.h"
 
 namespace receipts {
 
@@ -84,24 +84,15 @@ db::Recordset fillReceiptPrintTable(db::Database &company, db::Database &company
         if (!row.isEmpty())
             rows.append(row);
     }
-    db::Transaction tx(companyList);
-    companyList.execute(QStringLiteral("DELETE FROM Printing"));
+    // Staged apart from the file, as every print is: the print is of these rows alone.
+    QList<printing::StagingRow> staged;
     for (const PrintRow &row : rows) {
-        QStringList columns, marks;
-        db::Params values;
-        for (const auto &[column, value] : row) {
-            columns << db::quoteName(column);
-            marks << QStringLiteral("?");
-            values << value;
-        }
-        companyList.execute(QStringLiteral("INSERT INTO Printing (%1) VALUES (%2)")
-                                .arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                            values);
+        printing::StagingRow line;
+        for (const auto &[column, value] : row)
+            line.set(column, value);
+        staged << line;
     }
-    // Read back before the commit: the receipt's print is of these rows alone.
-    db::Recordset staged = companyList.query(QStringLiteral("SELECT * FROM Printing"));
-    tx.commit();
-    return staged;
+    return printing::FillStagingTable(companyList, QStringLiteral("Printing"), staged);
 }
 
 } // namespace receipts

@@ -32,9 +32,9 @@ QVector<qint64> receiptsToPrint(const QVector<qint64> &ticked, qint64 openVouche
 PrintRow receiptPrintRow(db::Database &company, qint64 voucherId, const QDate &shownDate,
                          const AmountWords &words);
 
-// Empties the company list's Printing table and writes the rows of the receipts, in one
-// transaction: a failure leaves the previous print's rows. Returns the rows read back inside
-// that transaction, which the receipt's print takes whatever the table holds by then. Refuses
+// Stages the rows of the receipts as the company list's Printing table defines them
+// (printing::FillStagingTable: nothing is written to the file). Returns the rows read back,
+// which the receipt's print takes whatever another print stages meanwhile. Refuses
 // first (data::checkRight) a `position` whose right "Print" on "Account Vouchers" is "N", read
 // on `company` now.
 db::Recordset fillReceiptPrintTable(db::Database &company, db::Database &companyList,

@@ -132,20 +132,21 @@ void JobReportWindow::cmdPrint_Click()
         return;
     const QString title =
         periodText(QStringLiteral("ORDER DETAILS REGISTER FROM "), QStringLiteral(" TO "));
-    const QStringList columns = stagedColumns();
-    const QStringList totalColumns = stagedTotalColumns();
-    QList<printing::StagingRow> rows;
-    for (qsizetype r = 0; r < l.rows.size(); ++r) {
-        const QStringList &cells = l.rows.at(r);
-        printing::StagingRow row;
-        row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), l.ids.at(r));
-        for (int c = 0; c < columns.size(); ++c)
-            row.set(columns.at(c), cells.value(c + 1));
-        if (m_totalsShown)
-            for (int t = 0; t < totalColumns.size(); ++t)
-                row.set(totalColumns.at(t), l.totals.value(t));
-        rows << row;
-    }
+    // Each row made as it is staged, from the listing held by the source: a year's tax lines
+    // are never made into staging rows all at once.
+    const printing::StagingSource rows{
+        l.rows.size(), [title, columns = stagedColumns(), totalColumns = stagedTotalColumns(),
+                        listing = l, totalsShown = m_totalsShown](qsizetype r) {
+            const QStringList &cells = listing.rows.at(r);
+            printing::StagingRow row;
+            row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), listing.ids.at(r));
+            for (int c = 0; c < columns.size(); ++c)
+                row.set(columns.at(c), cells.value(c + 1));
+            if (totalsShown)
+                for (int t = 0; t < totalColumns.size(); ++t)
+                    row.set(totalColumns.at(t), listing.totals.value(t));
+            return row;
+        }};
     printDesign(reportNumber(), rows, true, true);
 }
 

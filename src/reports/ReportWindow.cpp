@@ -125,7 +125,7 @@ db::Recordset stageForPreview(db::Database &database, const printing::StagingSou
         return printing::FillStagingTable(database, QStringLiteral("Printing"), rows,
                                           layout.columnsUsed());
     // A fill that fails after the preview has shown its first pages takes the preview with it:
-    // the table holds the previous print, so the pages were never staged.
+    // its rows end short, so the pages were never staged whole.
     db::Recordset staged = printing::FeedStagingTable(
         database, QStringLiteral("Printing"), rows, layout.columnsUsed(),
         [trailingBlank](const db::DbError &error) {

@@ -5,6 +5,7 @@
 // holders killed, the log set aside keeps them and the box names it).
 #include "CompaniesFixture.h"
 #include "CompanyRowsDump.h"
+#include "platform/core/AppFolder.h"
 
 #include "companies/DailyBackup.h"
 #include "companies/DataFiles.h"

@@ -38,6 +38,7 @@
 #include "platform/ui/EntryWidgets.h"
 #include "printing/AmountInWords.h"
 #include "receipts/ReceiptPrint.h"
+#include "support/StagedRows.h"
 
 #include <QDir>
 #include <QPointer>
@@ -226,7 +227,7 @@ protected:
     Snapshot reprint()
     {
         delivery::FillDeliveryBillTable(bill);
-        return tableLines(data::CompanyListDb(), QStringLiteral("Printing2"),
+        return tableLines(test::staged(data::CompanyListDb()), QStringLiteral("Printing2"),
                           QStringLiteral("print"), QString(), ReadAtEachPrint);
     }
 
@@ -251,12 +252,12 @@ protected:
         movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), data::CurrentUserPosition,
                                            wholeReceipt);
         lines +=
-            tableLines(data::CompanyListDb(), QStringLiteral("Printing"),
+            tableLines(test::staged(data::CompanyListDb()), QStringLiteral("Printing"),
                        QStringLiteral("whole-line receipt"), QString(), ReceiptReadAtEachPrint);
         receipts::fillReceiptPrintTable(
             db(), data::CompanyListDb(), data::CurrentUserPosition, {quickReceipt}, BilledOn,
             [](const QString &amount) { return printing::AmountInWords(amount); });
-        lines += tableLines(data::CompanyListDb(), QStringLiteral("Printing"),
+        lines += tableLines(test::staged(data::CompanyListDb()), QStringLiteral("Printing"),
                             QStringLiteral("quick receipt"), QString(), ReceiptReadAtEachPrint);
         return lines;
     }
@@ -314,12 +315,12 @@ protected:
             delete form;
             settle();
         }
-        lines += tableLines(data::CompanyListDb(), QStringLiteral("Printing2"),
+        lines += tableLines(test::staged(data::CompanyListDb()), QStringLiteral("Printing2"),
                             QStringLiteral("order bill"), QString(), OrderBillReadAtEachPrint);
-        lines += tableLines(data::CompanyListDb(), QStringLiteral("Printing"),
+        lines += tableLines(test::staged(data::CompanyListDb()), QStringLiteral("Printing"),
                             QStringLiteral("tags"), QString(), TagsReadAtEachPrint);
-        lines += tableLines(data::ReportConn(), QStringLiteral("Cake"), QStringLiteral("labels"),
-                            QString(), LabelsReadAtEachPrint);
+        lines += tableLines(test::staged(data::ReportConn()), QStringLiteral("Cake"),
+                            QStringLiteral("labels"), QString(), LabelsReadAtEachPrint);
         movement::StockCheckStore(db()).readRows(
             0, QStringLiteral("Stock Checking"), [&](const movement::StockCheckRow &r) {
                 if (r.voucherId == order)
@@ -603,7 +604,9 @@ TEST_F(AsBilled, TheReceiptsPrintTheNameTheyWereMadeOutTo)
     // How to reach him as he stands.
     movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), data::CurrentUserPosition,
                                        wholeReceipt);
-    EXPECT_EQ(data::CompanyListDb().scalar(QStringLiteral("SELECT T2 FROM Printing")).toString(),
+    EXPECT_EQ(test::staged(data::CompanyListDb())
+                  .scalar(QStringLiteral("SELECT T2 FROM Printing"))
+                  .toString(),
               QStringLiteral("5 MG Road"));
 }
 

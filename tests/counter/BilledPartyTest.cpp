@@ -8,6 +8,7 @@
 #include "delivery/DeliveryBillTable.h"
 #include "gstreturns/Registers.h"
 #include "gstreturns/Sections.h"
+#include "support/StagedRows.h"
 
 using namespace delivery;
 
@@ -43,8 +44,9 @@ protected:
     QStringList reprinted(qint64 bill, const QStringList &columns)
     {
         FillDeliveryBillTable(bill);
-        const db::Recordset rs = data::CompanyListDb().query(
-            QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid LIMIT 1"));
+        const db::Recordset rs =
+            test::staged(data::CompanyListDb())
+                .query(QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid LIMIT 1"));
         QStringList cells;
         for (const QString &c : columns)
             cells << rs.text(c);

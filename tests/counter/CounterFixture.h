@@ -26,6 +26,7 @@
 #include "receipts/frmQuickPayment.h"
 #include "support/AppFixture.h"
 #include "support/DialogScript.h"
+#include "support/StagedRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -499,9 +500,11 @@ protected:
     // The bill the delivery window staged for printing at Done.
     PrintedBill printedBill(qint64 voucherId = 0)
     {
-        const db::Recordset rs = data::CompanyListDb().query(
-            QStringLiteral("SELECT T22, M1, M2, M3, M5, M6, M10, C10, C11, C12, C13, C14, M12 "
-                           "FROM Printing2 ORDER BY rowid LIMIT 1"));
+        const db::Recordset rs =
+            test::staged(data::CompanyListDb())
+                .query(QStringLiteral(
+                    "SELECT T22, M1, M2, M3, M5, M6, M10, C10, C11, C12, C13, C14, M12 "
+                    "FROM Printing2 ORDER BY rowid LIMIT 1"));
         PrintedBill bill;
         bill.voucherId = voucherId;
         EXPECT_FALSE(rs.isEmpty());
@@ -509,7 +512,7 @@ protected:
             return bill;
         bill.number = rs.text(QStringLiteral("T22"));
         const db::Recordset nets =
-            data::CompanyListDb().query(QStringLiteral("SELECT N9 FROM Printing2"));
+            test::staged(data::CompanyListDb()).query(QStringLiteral("SELECT N9 FROM Printing2"));
         for (int i = 0; i < nets.recordCount(); ++i)
             bill.total += data::Money::fromVariant(nets.at(i, QStringLiteral("N9")));
         const auto column = [&rs](const char *name) {

@@ -8,6 +8,9 @@
 
 #include "../companies/CompanyRowsDump.h"
 #include "CounterFixture.h"
+#include "data/Databases.h"
+#include "data/Globals.h"
+#include "platform/core/Settings.h"
 
 #include "companies/DataFiles.h"
 #include "companies/Windows.h"

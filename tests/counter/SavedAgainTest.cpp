@@ -14,6 +14,7 @@
 #include "delivery/DeliveryBillTable.h"
 #include "movement/Windows.h"
 #include "platform/ui/EntryWidgets.h"
+#include "support/StagedRows.h"
 
 #include <map>
 #include <tuple>
@@ -299,7 +300,8 @@ protected:
         QStringList lines;
         const QStringList columns = data::CompanyListDb().columns(QStringLiteral("Printing2"));
         const db::Recordset rs =
-            data::CompanyListDb().query(QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid"));
+            test::staged(data::CompanyListDb())
+                .query(QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid"));
         for (int r = 0; r < rs.recordCount(); ++r)
             for (int c = 0; c < columns.size(); ++c)
                 if (!readAtEachPrint.contains(columns.at(c)))

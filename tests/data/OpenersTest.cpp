@@ -482,6 +482,24 @@ TEST_F(Openers, AFileHeldPastTheWaitSaysSoAtTheOpenAndAtTheSave)
     EXPECT_FALSE(ui::errorBoxText(3218, saving.mid(5)).contains(QLatin1String("vendor")));
     EXPECT_EQ(saver->scalar(QStringLiteral("SELECT count(*) FROM Login WHERE LoginNo = 1")).toInt(),
               0);
+
+    // The same wait where this program's own save holds the file: told as this program's work,
+    // never as work elsewhere.
+    {
+        db::Transaction own(*writer);
+        writer->execute(QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (2, 1)"));
+        EXPECT_EQ(said([&] {
+                      db::Transaction save(*saver);
+                      saver->execute(
+                          QStringLiteral("INSERT INTO Login (LoginNo, UserID) VALUES (1, 1)"));
+                      save.commit();
+                  }),
+                  QStringLiteral("3218 The company file %1 is busy with other work of this "
+                                 "program (another window's save, a copy or its log under way) "
+                                 "and was not free within 10 seconds. Nothing was saved. Try "
+                                 "again in a moment.")
+                      .arg(QDir::toNativeSeparators(busy)));
+    }
 }
 
 // A page that cannot be read, met by a statement on any connection to the company (the

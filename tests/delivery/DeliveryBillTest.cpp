@@ -10,6 +10,7 @@
 #include "printing/Reports.h"
 #include "support/DialogScript.h"
 #include "support/PdfText.h"
+#include "support/StagedRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -70,8 +71,8 @@ protected:
     db::Recordset staged(qint64 bill)
     {
         FillDeliveryBillTable(bill);
-        return data::CompanyListDb().query(
-            QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid"));
+        return test::staged(data::CompanyListDb())
+            .query(QStringLiteral("SELECT * FROM Printing2 ORDER BY rowid"));
     }
     QStringList column(const db::Recordset &rows, const char *name)
     {
@@ -395,13 +396,17 @@ TEST_F(DeliveryBill, ABillThatCannotBeStagedLeavesNoOtherDocumentStaged)
     const qint64 bill = DeliveryStore(db()).save(test::FullRights, deliveryOf(10, {101, 102}));
     ASSERT_GT(staged(bill).recordCount(), 0);
     EXPECT_THROW(FillDeliveryBillTable(0), DeliveryRefused); // not saved yet
-    EXPECT_EQ(
-        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
+    EXPECT_EQ(test::staged(data::CompanyListDb())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2"))
+                  .toInt(),
+              0);
     ASSERT_GT(staged(bill).recordCount(), 0);
     exec(QStringLiteral("DELETE FROM Account WHERE AccountID = 1"));
     EXPECT_THROW(FillDeliveryBillTable(bill), db::DbError);
-    EXPECT_EQ(
-        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
+    EXPECT_EQ(test::staged(data::CompanyListDb())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2"))
+                  .toInt(),
+              0);
 }
 
 // A bill whose delivered pieces are gone would print and be sent as an empty document: its
@@ -418,8 +423,10 @@ TEST_F(DeliveryBill, ABillWithoutItsDeliveredPiecesIsNotStaged)
         EXPECT_EQ(e.text(), QStringLiteral("Bill No. 1 lists no delivered pieces, so it was "
                                            "neither printed nor sent."));
     }
-    EXPECT_EQ(
-        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 0);
+    EXPECT_EQ(test::staged(data::CompanyListDb())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2"))
+                  .toInt(),
+              0);
 }
 
 TEST_F(DeliveryBill, ABillPrintsTheLedgerBalanceAsItStoodWithItAtEveryPrint)

@@ -13,6 +13,7 @@
 #include "printing/Windows.h"
 #include "printing/frmCRViewer.h"
 #include "support/DialogScript.h"
+#include "support/StagedRows.h"
 #include <QApplication>
 
 #include <QDateEdit>
@@ -99,10 +100,13 @@ TEST_F(DeliveryListWindows, DeliveryBookListsPrintsAndExportsTheBills)
         ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
     }
     db::Database &list = data::CompanyListDb();
-    EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 1);
-    EXPECT_EQ(list.scalar(QStringLiteral("SELECT T16 FROM Printing")).toString(),
+    EXPECT_EQ(test::staged(list).scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(),
+              1);
+    EXPECT_EQ(test::staged(list).scalar(QStringLiteral("SELECT T16 FROM Printing")).toString(),
               QStringLiteral("DELIVERY BOOK FROM 01-06-2024 TO 30-06-2024"));
-    EXPECT_EQ(list.scalar(QStringLiteral("SELECT T21 || ' / ' || T22 FROM Printing")).toString(),
+    EXPECT_EQ(test::staged(list)
+                  .scalar(QStringLiteral("SELECT T21 || ' / ' || T22 FROM Printing"))
+                  .toString(),
               QStringLiteral("50.50 / 0.00"));
     ASSERT_TRUE(viewer());
     EXPECT_TRUE(viewer()->document().text().contains(QStringLiteral("Ravi & Sons 100%")));
@@ -139,8 +143,10 @@ TEST_F(DeliveryListWindows, TheDeliveryBookPrintsNoTotalsForAUserDeniedThem)
         ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
     }
     db::Database &list = data::CompanyListDb();
-    EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 2);
-    EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing WHERE IFNULL(T21, '') "
+    EXPECT_EQ(test::staged(list).scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(),
+              2);
+    EXPECT_EQ(test::staged(list)
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing WHERE IFNULL(T21, '') "
                                          "|| IFNULL(T22, '') <> ''"))
                   .toInt(),
               0);
@@ -176,9 +182,11 @@ TEST_F(DeliveryListWindows, PendingReportFollowsTheBookAndPrintsThePage)
         w.cmdPrint->click();
         ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
     }
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 2);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT T13 FROM Printing LIMIT 1")).toString(),
-              QStringLiteral("354.00"));
+    EXPECT_EQ(test::staged(db()).scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(),
+              2);
+    EXPECT_EQ(
+        test::staged(db()).scalar(QStringLiteral("SELECT T13 FROM Printing LIMIT 1")).toString(),
+        QStringLiteral("354.00"));
     ASSERT_TRUE(viewer());
     EXPECT_TRUE(
         viewer()->document().text().contains(QStringLiteral("PENDING REPORT FROM 01-06-2024")));
@@ -222,12 +230,15 @@ TEST_F(DeliveryListWindows, TheDeliveryBillPrintsWithItsTaxAndBarcode)
     w->cmdPreview->click();
     ASSERT_EQ(dialogs.count(), 0) << dialogs.lastText().toStdString();
     db::Database &list = data::CompanyListDb();
-    EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 2);
-    EXPECT_EQ(list.scalar(QStringLiteral("SELECT C15 FROM Printing2 LIMIT 1")).toString(),
-              QStringLiteral("20.jpg")); // the order's picture
+    EXPECT_EQ(test::staged(list).scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(),
+              2);
+    EXPECT_EQ(
+        test::staged(list).scalar(QStringLiteral("SELECT C15 FROM Printing2 LIMIT 1")).toString(),
+        QStringLiteral("20.jpg")); // the order's picture
     EXPECT_TRUE(QFile::exists(app.path(QStringLiteral("Bar/20.jpg"))));
-    EXPECT_EQ(list.scalar(QStringLiteral("SELECT M3 FROM Printing2 LIMIT 1")).toString(),
-              QStringLiteral("200.00\r"));
+    EXPECT_EQ(
+        test::staged(list).scalar(QStringLiteral("SELECT M3 FROM Printing2 LIMIT 1")).toString(),
+        QStringLiteral("200.00\r"));
     ASSERT_TRUE(viewer());
     const QString text = viewer()->document().text();
     EXPECT_TRUE(text.contains(QStringLiteral("TAX INVOICE"))) << text.toStdString();

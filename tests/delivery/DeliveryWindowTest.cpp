@@ -14,6 +14,7 @@
 #include "platform/widgets/PagedList.h"
 #include "support/CutTexts.h"
 #include "support/DialogScript.h"
+#include "support/StagedRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -158,9 +159,11 @@ TEST_F(DeliveryWindow, DeliversAnOrderAndStartsAfreshForTheNext)
                   .toDouble(),
               1);
     // The bill was staged for printing: one row per job it delivered.
-    EXPECT_EQ(
-        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 2);
-    EXPECT_EQ(data::CompanyListDb()
+    EXPECT_EQ(test::staged(data::CompanyListDb())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(test::staged(data::CompanyListDb())
                   .scalar(QStringLiteral("SELECT T22 FROM Printing2 LIMIT 1"))
                   .toString(),
               QStringLiteral("1"));
@@ -809,7 +812,7 @@ TEST_F(DeliveryWindow, TheFrameShowsWhatTheBillAsks)
     }
     const qint64 bill = w.txtVoucherID1->text().toLongLong();
     const auto printedAmount = [&] {
-        return data::CompanyListDb()
+        return test::staged(data::CompanyListDb())
             .scalar(QStringLiteral("SELECT C14 FROM Printing2 LIMIT 1"))
             .toString();
     };
@@ -1052,7 +1055,7 @@ TEST_F(DeliveryWindow, DoneBillsTheLinesAndPiecesTickedWhenItIsPressed)
     EXPECT_EQ(vat("HSNCode || ':' || TaxableAmt || ':' || SGSTAmount || ':' || PartyName"),
               QStringLiteral("9996:100.0:2.5:Ravi & Sons 100%"));
     EXPECT_EQ(w.lblOrderBal->text(), QStringLiteral("105.00 Dr.")); // Ravi's, not Asha's 183.20
-    EXPECT_EQ(data::CompanyListDb()
+    EXPECT_EQ(test::staged(data::CompanyListDb())
                   .scalar(QStringLiteral("SELECT T21 || ' / ' || M3 FROM Printing2 LIMIT 1"))
                   .toString(),
               QStringLiteral("Ravi & Sons 100% / 100.00\r"));
@@ -1129,9 +1132,10 @@ TEST_F(DeliveryWindow, ABillThatCannotBeStagedIsNeitherMailedNorSentAnotherBillI
         test::DialogScript dialogs;
         button->click();
         EXPECT_EQ(dialogs.count(), 1); // the staging's error
-        EXPECT_EQ(
-            data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(),
-            0);
+        EXPECT_EQ(test::staged(data::CompanyListDb())
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2"))
+                      .toInt(),
+                  0);
     }
     EXPECT_TRUE(sent.isEmpty());
     delivery::emailBillHook() = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
 #include "support/DialogScript.h"
+#include "support/StagedRows.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -69,8 +70,9 @@ protected:
     QStringList stagedColumn(const char *column)
     {
         QStringList out;
-        const db::Recordset rs = data::CompanyListDb().query(
-            QStringLiteral("SELECT %1 FROM Printing ORDER BY n1").arg(QLatin1String(column)));
+        const db::Recordset rs = test::staged(data::CompanyListDb())
+                                     .query(QStringLiteral("SELECT %1 FROM Printing ORDER BY n1")
+                                                .arg(QLatin1String(column)));
         for (int i = 0; i < rs.recordCount(); ++i)
             out << rs.at(i, QLatin1String(column)).toString();
         return out;

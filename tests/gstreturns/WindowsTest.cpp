@@ -23,6 +23,7 @@
 #include "shell/Commands.h"
 #include "support/DialogScript.h"
 #include "support/PeriodButtons.h"
+#include "support/StagedRows.h"
 #include "support/TypedDates.h"
 
 #include <QApplication>
@@ -474,7 +475,7 @@ TEST_P(ReturnWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
             auto *form = static_cast<PeriodReportForm *>(w);
             period(form, from, to);
             form->cmdOK->click();
-            data::CompanyListDb().execute(QStringLiteral("DELETE FROM Printing"));
+            test::staged(data::CompanyListDb()).execute(QStringLiteral("DELETE FROM Printing"));
             openedAt = opened.size();
         };
         driver.pick = [](QWidget *w, const QDate &from, const QDate &to) {
@@ -503,7 +504,7 @@ TEST_P(ReturnWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
             for (const QString &path : opened.mid(openedAt))
                 effects << fileContents(path);
             const db::Recordset printed =
-                data::CompanyListDb().query(QStringLiteral("SELECT * FROM Printing"));
+                test::staged(data::CompanyListDb()).query(QStringLiteral("SELECT * FROM Printing"));
             for (int r = 0; r < printed.recordCount(); ++r)
                 for (const QVariant &value : printed.row(r))
                     effects << value.toString();
@@ -722,7 +723,7 @@ TEST_F(ReturnWindows, PreviewShowsTheStagedRowsAndIsOneWindow)
           {"type": "picture", "name": "picCake", "x": 120, "y": 0, "w": 20, "h": 8}]}]})");
     layout.close();
     ASSERT_TRUE(data::OpenCompanyListDatabase());
-    data::CompanyListDb().execute(QStringLiteral("DELETE FROM Printing"));
+    test::staged(data::CompanyListDb()).execute(QStringLiteral("DELETE FROM Printing"));
     data::CompanyListDb().execute(
         QStringLiteral("INSERT INTO Printing (T1, C15) VALUES ('3.1 Outward supplies', ''), "
                        "('3.2 Interstate supplies', 'missing.png')"));
@@ -736,7 +737,7 @@ TEST_F(ReturnWindows, PreviewShowsTheStagedRowsAndIsOneWindow)
     // Opened by name it shows nothing; it shows the rows its opener's staging read back.
     EXPECT_FALSE(viewer->CRViewer1->hasDocument());
     viewer->ViewReportFile(
-        printing::readStagingTable(data::CompanyListDb(), QStringLiteral("Printing")));
+        test::staged(data::CompanyListDb()).query(QStringLiteral("SELECT * FROM Printing")));
     EXPECT_TRUE(viewer->CRViewer1->hasDocument());
     EXPECT_EQ(viewer->CRViewer1->pageCount(), 1);
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Report"));

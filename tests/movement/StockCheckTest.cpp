@@ -9,6 +9,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/widgets/Grid.h"
 #include "support/CsvRecords.h"
+#include "support/StagedRows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -342,7 +343,8 @@ TEST_F(StockCheck, AScanSessionFromThePrintedTagsOfASavedOrder)
     for (int i = 0; i < saved.size(); ++i) {
         orders::FillBarcodeTagTable(saved.at(i));
         const db::Recordset tags =
-            data::ReportConn().query(QStringLiteral("SELECT Filename FROM Cake ORDER BY rowid"));
+            test::staged(data::ReportConn())
+                .query(QStringLiteral("SELECT Filename FROM Cake ORDER BY rowid"));
         ASSERT_EQ(tags.recordCount(), 7);
         for (int t = 0; t < tags.recordCount(); ++t) {
             const QImage label(platform::appPath(

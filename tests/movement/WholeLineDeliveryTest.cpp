@@ -17,6 +17,7 @@
 #include "printing/frmCRViewer.h"
 #include "support/DialogScript.h"
 #include "support/SelfProcess.h"
+#include "support/StagedRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -173,7 +174,7 @@ TEST_F(WholeLine, TheTickedLinesAreHandedOverWithOneReceiptOfTheMoneyTaken)
         movement::fillDeliveryReceiptPrint(db(), data::CompanyListDb(), test::FullRights,
                                            result.receiptId);
         const db::Recordset staged =
-            data::CompanyListDb().query(QStringLiteral("SELECT * FROM Printing"));
+            test::staged(data::CompanyListDb()).query(QStringLiteral("SELECT * FROM Printing"));
         ASSERT_EQ(staged.recordCount(), 1);
         EXPECT_EQ(staged.text(QStringLiteral("T16")), QLatin1String(c.t16));
         EXPECT_EQ(staged.text(QStringLiteral("T19")), QLatin1String(c.t19));

@@ -9,6 +9,7 @@
 #include "printing/AmountInWords.h"
 #include "printing/Reports.h"
 #include "support/DialogScript.h"
+#include "support/StagedRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -64,7 +65,8 @@ QString pdfText(const QString &reportFile, const QString &table)
                             platform::appPath(reportFile)));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("doc.pdf"));
-    const db::Recordset rows = printing::readStagingTable(data::CompanyListDb(), table);
+    const db::Recordset rows =
+        test::staged(data::CompanyListDb()).query(QStringLiteral("SELECT * FROM ") + table);
     EXPECT_TRUE(printing::OpenReportFile(reportFile, rows).format().exportPdf(pdf));
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
@@ -95,7 +97,7 @@ protected:
     }
     db::Recordset staged(db::Database &d, const QString &table)
     {
-        return d.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        return test::staged(d).query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
     }
     OrderRecord o;
 };
@@ -290,7 +292,7 @@ TEST_F(OrderDocuments, AStoredOrdersDocumentsPrintWhatItWasStoredWith)
         report::Report catalogue(
             report::Layout::fromFile(QStringLiteral(LORVANE_TEST_APP_DIR "/Report/Catalogue.rpt")));
         catalogue.setDataSource(
-            printing::readStagingTable(data::ReportConn(), QStringLiteral("Cake")));
+            test::staged(data::ReportConn()).query(QStringLiteral("SELECT * FROM Cake")));
         const QString label = catalogue.format().pages.value(0).text();
         EXPECT_TRUE(label.contains(QLatin1String("Pcs : 3.5"))) << label.toStdString();
     }
@@ -359,7 +361,7 @@ protected:
     }
     db::Recordset staged(db::Database &d, const QString &table)
     {
-        return d.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+        return test::staged(d).query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
     }
 };
 
@@ -514,7 +516,8 @@ using StagedRows = QList<QVariantList>;
 
 StagedRows everyRow(db::Database &d, const QString &table)
 {
-    const db::Recordset rs = d.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
+    const db::Recordset rs =
+        test::staged(d).query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
     StagedRows rows;
     for (int i = 0; i < rs.recordCount(); ++i) {
         QVariantList row;

@@ -11,6 +11,7 @@
 #include "printing/frmCRViewer.h"
 #include "printing/frmReport.h"
 #include "support/DialogScript.h"
+#include "support/StagedRows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,9 +113,13 @@ TEST_F(OrderPrintingForm, ThePanelStagesTheShownOrderAndPreviewsTheChosenDocumen
     QTest::mouseClick(form->cmdPrint, Qt::LeftButton);
     ASSERT_TRUE(form->fraPrint->isVisible());
     EXPECT_TRUE(form->cmdPrintBill->hasFocus());
-    EXPECT_EQ(
-        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 3);
-    EXPECT_EQ(data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(),
+    EXPECT_EQ(test::staged(data::CompanyListDb())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(test::staged(data::CompanyListDb())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing"))
+                  .toInt(),
               7);
 
     QTest::mouseClick(form->cmdPrintBill, Qt::LeftButton);
@@ -135,7 +140,10 @@ TEST_F(OrderPrintingForm, ThePanelStagesTheShownOrderAndPreviewsTheChosenDocumen
     auto *tags = qobject_cast<frmReport *>(ui::openSingleWindow(QStringLiteral("frmReport")));
     ASSERT_NE(tags, nullptr);
     EXPECT_TRUE(tags->isMaximized());
-    EXPECT_GT(data::ReportConn().scalar(QStringLiteral("SELECT COUNT(*) FROM Cake")).toInt(), 0);
+    EXPECT_GT(test::staged(data::ReportConn())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Cake"))
+                  .toInt(),
+              0);
 
     // Sticker cancelled: no labels, the window shows the empty table.
     {
@@ -144,7 +152,10 @@ TEST_F(OrderPrintingForm, ThePanelStagesTheShownOrderAndPreviewsTheChosenDocumen
         QTest::mouseClick(form->cmdSticker, Qt::LeftButton);
         EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Enter No. of Stickers to Print")});
     }
-    EXPECT_EQ(data::ReportConn().scalar(QStringLiteral("SELECT COUNT(*) FROM Cake")).toInt(), 0);
+    EXPECT_EQ(test::staged(data::ReportConn())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Cake"))
+                  .toInt(),
+              0);
 
     // Closing the panel over an opened order keeps the order on screen.
     QApplication::setActiveWindow(form);

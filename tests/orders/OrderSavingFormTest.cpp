@@ -15,6 +15,7 @@
 #include "support/DialogScript.h"
 #include "support/FakeTime.h"
 #include "support/SelfProcess.h"
+#include "support/StagedRows.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -133,8 +134,10 @@ TEST_F(OrderSavingForm, ASavedOrderOpensUpdatesAndDeletesInTheForm)
     EXPECT_EQ(count("Voucher"), 1);
     EXPECT_EQ(count("\"Transaction\""), 2);
     EXPECT_EQ(count("BillSundryTransaction1"), 1);
-    EXPECT_EQ(
-        data::CompanyListDb().scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 3);
+    EXPECT_EQ(test::staged(data::CompanyListDb())
+                  .scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2"))
+                  .toInt(),
+              3);
 
     // Opened again by id, and deleted after the question.
     ASSERT_TRUE(QMetaObject::invokeMethod(form, "ModifyFields", Q_ARG(qint64, id)));

@@ -10,6 +10,7 @@
 #include "platform/widgets/Grid.h"
 #include "platform/widgets/PagedList.h"
 #include "support/DialogScript.h"
+#include "support/StagedRows.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
@@ -784,9 +785,12 @@ TEST_F(VariantForm, AnOrderWithoutANumberIsSavedAndItsBillStaged)
                                                     QStringLiteral("Do you want to Print ...?")}));
         }
         db::Database &list = data::CompanyListDb();
-        EXPECT_EQ(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 1);
-        EXPECT_EQ(list.scalar(QStringLiteral("SELECT C15 FROM Printing2")).toString(), QString());
-        EXPECT_GT(list.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
+        EXPECT_EQ(
+            test::staged(list).scalar(QStringLiteral("SELECT COUNT(*) FROM Printing2")).toInt(), 1);
+        EXPECT_EQ(test::staged(list).scalar(QStringLiteral("SELECT C15 FROM Printing2")).toString(),
+                  QString());
+        EXPECT_GT(
+            test::staged(list).scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt(), 0);
         delete form;
     }
 }

@@ -10,6 +10,7 @@
 #include "printing/frmCRViewer.h"
 #include "printing/frmReport.h"
 #include "support/DialogScript.h"
+#include "support/StagedRows.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
@@ -108,7 +109,8 @@ protected:
     // The report file over the rows of the company list's table as it was just filled.
     void askForFile(const char *file, const char *table)
     {
-        askForFile(file, printing::readStagingTable(data::CompanyListDb(), QLatin1String(table)));
+        askForFile(file, test::staged(data::CompanyListDb())
+                             .query(QStringLiteral("SELECT * FROM ") + QLatin1String(table)));
     }
     void askForFile(const char *file, const db::Recordset &rows)
     {

@@ -1,5 +1,6 @@
 #include "data/Databases.h"
 #include "printing/StagingTables.h"
+#include "support/StagedRows.h"
 #include "support/TestApp.h"
 
 #include <QCoreApplication>
@@ -22,13 +23,23 @@ QList<StagingRow> rowsOf(const QStringList &names)
     return rows;
 }
 
+// The names of the rows the last print staged in the table (what it read back).
 QStringList namesIn(db::Database &database, const QString &table)
 {
     QStringList out;
-    const db::Recordset rs = database.query(QStringLiteral("SELECT T1 FROM ") + table);
+    const db::Recordset rs =
+        test::staged(database).query(QStringLiteral("SELECT T1 FROM ") + table);
     for (int i = 0; i < rs.recordCount(); ++i)
         out << rs.at(i, QStringLiteral("T1")).toString();
     return out;
+}
+
+// Nothing of a print is in the file, nor left in the connection's TEMP store.
+void expectNothingLeft(db::Database &database, const QString &table)
+{
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM main.") + table).toInt(), 0);
+    EXPECT_EQ(database.scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master")).toInt(),
+              0);
 }
 } // namespace
 
@@ -44,8 +55,8 @@ protected:
     test::TestApp app;
 };
 
-// Each print replaces the whole table, in every home of a staging table.
-TEST_F(Staging, ATableHoldsOnlyTheLastPrintsRows)
+// Each print's rows are its own, in every home of a staging table, and none reaches the file.
+TEST_F(Staging, EachPrintStagesItsOwnRowsApartFromTheFile)
 {
     const QList<QPair<db::Database *, QString>> homes{
         {&data::CompanyDb(), QStringLiteral("Printing")},
@@ -56,10 +67,13 @@ TEST_F(Staging, ATableHoldsOnlyTheLastPrintsRows)
         SCOPED_TRACE(table.toStdString());
         FillStagingTable(*database, table, rowsOf({"first", "second", "third"}));
         EXPECT_EQ(namesIn(*database, table), QStringList({"first", "second", "third"}));
-        FillStagingTable(*database, table, rowsOf({"only"}));
+        expectNothingLeft(*database, table);
+        const db::Recordset only = FillStagingTable(*database, table, rowsOf({"only"}));
+        EXPECT_EQ(only.fieldNames(), database->columns(table));
         EXPECT_EQ(namesIn(*database, table), QStringList({"only"}));
         FillStagingTable(*database, table, {});
         EXPECT_TRUE(namesIn(*database, table).isEmpty());
+        expectNothingLeft(*database, table);
     }
 }
 
@@ -72,6 +86,7 @@ TEST_F(Staging, AFailedFillLeavesThePreviousPrint)
     broken << StagingRow().set(QStringLiteral("T99"), QStringLiteral("no such column"));
     EXPECT_THROW(FillStagingTable(list, QStringLiteral("Printing2"), broken), db::DbError);
     EXPECT_EQ(namesIn(list, QStringLiteral("Printing2")), QStringList({"bill 1", "bill 1"}));
+    expectNothingLeft(list, QStringLiteral("Printing2"));
 
     // Only the staging tables can be emptied this way.
     EXPECT_THROW(FillStagingTable(data::CompanyDb(), QStringLiteral("Voucher"), {}), db::DbError);
@@ -186,8 +201,8 @@ TEST_F(Staging, ALongFillReadsBackTheLayoutsColumnsAsTheTableHoldsThem)
     EXPECT_GT(fed.recordCount(), 0); // the first run is there at once
     fed.fetchAll();
     EXPECT_TRUE(fed.isWhole());
-    const db::Recordset held =
-        company.query(QStringLiteral("SELECT T1, T5, C2, N1, N2 FROM Printing ORDER BY rowid"));
+    const db::Recordset held = test::staged(company).query(
+        QStringLiteral("SELECT T1, T5, C2, N1, N2 FROM Printing ORDER BY rowid"));
     expectSameRows(fed, held);
     expectSameRows(FillStagingTable(company, table, longPrint(1300), LayoutColumns), held);
     EXPECT_EQ(held.at(0, "N2"), QVariant(0.0));
@@ -197,7 +212,13 @@ TEST_F(Staging, ALongFillReadsBackTheLayoutsColumnsAsTheTableHoldsThem)
     EXPECT_EQ(failures, 0);
 
     // A layout naming none of the table's columns still has a line a row.
-    EXPECT_EQ(printing::readStagingColumns(company, table, {"Nothing"}).recordCount(), 1300);
+    EXPECT_EQ(FillStagingTable(company, table, longPrint(1300), {"Nothing"}).recordCount(), 1300);
+    expectNothingLeft(company, table);
+    // The fill's own connection went back to the spare ones without its TEMP table.
+    EXPECT_EQ(company.openAnother()
+                  ->scalar(QStringLiteral("SELECT count(*) FROM sqlite_temp_master"))
+                  .toInt(),
+              0);
 }
 
 // A long fill that fails, or is let go before its end, leaves the table as the previous print
@@ -253,6 +274,30 @@ TEST_F(Staging, ALongFillFailedOrLetGoLeavesThePreviousPrint)
         }
         opener.join();
         EXPECT_EQ(namesIn(company, table), QStringList({"an earlier print"}));
+        expectNothingLeft(company, table);
     }
     EXPECT_FALSE(printing::StopStagingFeeds());
+}
+
+// The rows an older build's long prints left in the files' staging tables go at the next
+// opening, and the documents stay.
+TEST_F(Staging, RowsAnOlderBuildLeftAreEmptiedAtTheOpening)
+{
+    const QString fill = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1234) "
+        "INSERT INTO %1 (T1, N1) SELECT 'left ' || i, i FROM n");
+    data::CompanyDb().execute(fill.arg(QStringLiteral("Printing")));
+    data::CompanyListDb().execute(fill.arg(QStringLiteral("Printing2")));
+    const int vouchers =
+        data::CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toInt();
+    data::CloseAllDatabases();
+
+    data::openCompany();
+    data::openCompanyList();
+    EXPECT_EQ(data::CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Printing")).toInt(), 0);
+    EXPECT_EQ(
+        data::CompanyListDb().scalar(QStringLiteral("SELECT count(*) FROM Printing2")).toInt(), 0);
+    EXPECT_EQ(data::CompanyDb().scalar(QStringLiteral("SELECT count(*) FROM Voucher")).toInt(),
+              vouchers);
+    EXPECT_EQ(data::CompanyDb().integrityCheck(), QStringLiteral("ok"));
 }

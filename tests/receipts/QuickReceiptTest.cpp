@@ -7,6 +7,7 @@
 #include "printing/AmountInWords.h"
 #include "receipts/CombinedReceiptStore.h"
 #include "receipts/ReceiptPrint.h"
+#include "support/StagedRows.h"
 
 using namespace receipts;
 using data::Money;
@@ -621,7 +622,7 @@ TEST_F(ReceiptsFixture, PrintStagesOneRowPerReceipt)
     EXPECT_TRUE(receiptsToPrint({}, 0).isEmpty());
 
     fillReceiptPrintTable(db(), list, test::FullRights, {r1}, day(4, 5), words);
-    const db::Recordset p = list.query("SELECT * FROM Printing");
+    const db::Recordset p = test::staged(list).query("SELECT * FROM Printing");
     ASSERT_EQ(p.recordCount(), 1);
     EXPECT_EQ(p.text("T1"), "Asha");
     EXPECT_EQ(p.text("T5"), "Pune");
@@ -636,10 +637,10 @@ TEST_F(ReceiptsFixture, PrintStagesOneRowPerReceipt)
     EXPECT_EQ(p.text("C1"), "Sparkle Dry Cleaners");
 
     fillReceiptPrintTable(db(), list, test::FullRights, {r2}, day(4, 5), words);
-    const db::Recordset q = list.query("SELECT * FROM Printing");
+    const db::Recordset q = test::staged(list).query("SELECT * FROM Printing");
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.text("T19"), "0.00");
     EXPECT_EQ(q.text("M8"), "");
     fillReceiptPrintTable(db(), list, test::FullRights, {}, day(4, 5), words);
-    EXPECT_EQ(list.scalar("SELECT count(*) FROM Printing").toInt(), 0);
+    EXPECT_EQ(test::staged(list).scalar("SELECT count(*) FROM Printing").toInt(), 0);
 }

@@ -14,6 +14,7 @@
 #include "receipts/frmQuickPayment.h"
 #include "support/DialogScript.h"
 #include "support/SelfProcess.h"
+#include "support/StagedRows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -328,7 +329,7 @@ TEST_F(ReceiptNumbers, AReceiptKeepsItsNumberATypedTakenOneIsRefusedATakenPropos
                                  : QStringLiteral("Receipt Transaction Saved")) +
                               told + QStringLiteral(" taken at another counter meanwhile."));
                 if (quick) {
-                    EXPECT_EQ(data::CompanyListDb()
+                    EXPECT_EQ(test::staged(data::CompanyListDb())
                                   .scalar(QStringLiteral("SELECT T10 FROM Printing"))
                                   .toString(),
                               stored);

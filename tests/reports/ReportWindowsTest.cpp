@@ -27,6 +27,7 @@
 #include "support/CutTexts.h"
 #include "support/DialogScript.h"
 #include "support/PeriodButtons.h"
+#include "support/StagedRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -112,7 +113,7 @@ protected:
     {
         data::openCompanyList();
         db::Database &d = companyList ? data::CompanyListDb() : db();
-        return d
+        return test::staged(d)
             .scalar(QStringLiteral("SELECT %1 FROM Printing ORDER BY rowid LIMIT 1 OFFSET ?")
                         .arg(column),
                     {row})
@@ -122,7 +123,7 @@ protected:
     {
         data::openCompanyList();
         db::Database &d = companyList ? data::CompanyListDb() : db();
-        return d.scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt();
+        return test::staged(d).scalar(QStringLiteral("SELECT COUNT(*) FROM Printing")).toInt();
     }
     void denyOrderTotals()
     {
@@ -224,7 +225,7 @@ TEST_F(ReportWindows, RegisterPrintsThroughItsReportFileOrTheBuiltInDesign)
     for (const char *book : {"DELIVERY REGISTER", "DUE REGISTER"}) {
         header->setText(QLatin1String(book));
         w->cmdOK->click();
-        exec(QStringLiteral("DELETE FROM Printing"));
+        test::staged(db()).execute(QStringLiteral("DELETE FROM Printing"));
         test::DialogScript dialogs;
         w->cmdPrint->click();
         EXPECT_EQ(staged(QStringLiteral("T16")),
@@ -239,7 +240,7 @@ TEST_F(ReportWindows, RegisterPrintsThroughItsReportFileOrTheBuiltInDesign)
     file.write(R"({"table": "dao", "sections": [{"kind": "detail", "height": 5, "items": [
         {"type": "field", "field": "T7", "x": 0, "y": 0, "w": 50, "h": 5}]}]})");
     file.close();
-    exec(QStringLiteral("DELETE FROM Printing"));
+    test::staged(db()).execute(QStringLiteral("DELETE FROM Printing"));
     {
         test::DialogScript dialogs;
         w->cmdPrint->click();
@@ -920,9 +921,9 @@ TEST_F(ReportWindows, PrintsAndExportsCarryTheSearchOfTheirRows)
         if (window.change)
             window.change(w);
 
-        exec(QStringLiteral("DELETE FROM Printing"));
+        test::staged(db()).execute(QStringLiteral("DELETE FROM Printing"));
         data::openCompanyList();
-        data::CompanyListDb().execute(QStringLiteral("DELETE FROM Printing"));
+        test::staged(data::CompanyListDb()).execute(QStringLiteral("DELETE FROM Printing"));
         {
             test::DialogScript dialogs;
             w->cmdPrint->click();
@@ -1043,8 +1044,8 @@ TEST_P(ReportWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
             driver.pick(w, from, to);
             static_cast<widgets::ReportFrame *>(w)->cmdOK->click();
             driver.pick(w, from, to); // the ledger offers OK again
-            exec(QStringLiteral("DELETE FROM Printing"));
-            data::CompanyListDb().execute(QStringLiteral("DELETE FROM Printing"));
+            test::staged(db()).execute(QStringLiteral("DELETE FROM Printing"));
+            test::staged(data::CompanyListDb()).execute(QStringLiteral("DELETE FROM Printing"));
             openedAt = opened.size();
         };
         driver.type = [&](QWidget *w, const QString &which, const QString &text) {
@@ -1064,7 +1065,8 @@ TEST_P(ReportWindowButtons, EveryButtonRunsOnTheDateBeingTypedOrNothing)
                 effects << w->searched().header << w->searched().from.toString()
                         << w->searched().to.toString() << test::listedTexts(w);
             for (db::Database *d : {&db(), &data::CompanyListDb()}) {
-                const db::Recordset printed = d->query(QStringLiteral("SELECT * FROM Printing"));
+                const db::Recordset printed =
+                    test::staged(*d).query(QStringLiteral("SELECT * FROM Printing"));
                 for (int r = 0; r < printed.recordCount(); ++r)
                     for (const QVariant &value : printed.row(r))
                         effects << value.toString();

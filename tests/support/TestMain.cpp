@@ -2,6 +2,7 @@
 #ifdef LORVANE_PRINT_SYSTEM
 #include "support/PrintScheduler.h"
 #endif
+#include "support/StagedRows.h"
 #include "support/TestApp.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Lorvane"));
     ::testing::InitGoogleTest(&argc, argv);
     test::DialogScript::installDefault();
+    test::watchStagedRows();
     test::TestApp::onFailure = [](const QString &what) { ADD_FAILURE() << what.toStdString(); };
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #define SQLITE_HAS_CODEC 1
 #include "platform/db/Checkpointer.h"
+#include "platform/db/OwnWork.h"
 
 #include <QFileInfo>
 
@@ -120,8 +121,11 @@ void Database::Checkpointer::cutLongLog(Database &connection, int logged)
         return;
     }
     sqlite3_busy_handler(connection.m_db, nullptr, nullptr);
-    sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                              nullptr);
+    {
+        const ownwork::Hold cut(m_path, &connection);
+        sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                  nullptr);
+    }
     sqlite3_busy_handler(connection.m_db, waitForFile, &connection.m_waitingSince);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/db/LocalDisk.h"
 #include "platform/db/LogAtPath.h"
 #include "platform/db/LogStamp.h"
+#include "platform/db/OwnWork.h"
 #include "platform/db/TextFolding.h"
 
 #include <QDir>
@@ -412,7 +413,7 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
         if (code == SQLITE_NOTADB)
             return nullptr;
         if (code == SQLITE_BUSY)
-            throw FileInUse(path, waitOutcome(true));
+            throw FileInUse(path, waitOutcome(true), ownwork::heldByThisProgram(path, nullptr));
         const QString description =
             QStringLiteral("Cannot open database '%1': %2").arg(native, msg);
         if (schemaDamaged(rc, msg))
@@ -435,7 +436,7 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
                               .arg(kLogLimit));
     } catch (const DbError &e) {
         if (e.number() == err::Locked)
-            throw FileInUse(path, waitOutcome(true));
+            throw FileInUse(path, waitOutcome(true), ownwork::heldByThisProgram(path, nullptr));
         throw;
     }
     // A file that cannot keep a log (some shared folders) stays in rollback mode.
@@ -462,15 +463,18 @@ void Database::setScratchSync(bool scratch)
 }
 
 // What the clerk is to know and do: the file, the wait, and `outcome`.
-FileInUse::FileInUse(const QString &path, const QString &outcome)
+FileInUse::FileInUse(const QString &path, const QString &outcome, bool ownWork)
     : DbError(err::Locked,
-              QStringLiteral("The company file %1 is in use elsewhere (another counter, Ombrel, a "
-                             "compaction or a copy under way) and was not free within %2 "
-                             "seconds. %3")
+              (ownWork ? QStringLiteral("The company file %1 is busy with other work of this "
+                                        "program (another window's save, a copy or its log "
+                                        "under way) and was not free within %2 seconds. %3")
+                       : QStringLiteral("The company file %1 is in use elsewhere (another "
+                                        "counter, Ombrel, a compaction or a copy under way) and "
+                                        "was not free within %2 seconds. %3"))
                   .arg(QDir::toNativeSeparators(path))
                   .arg(kBusyTimeoutMs / 1000)
                   .arg(outcome)),
-      m_path(path)
+      m_path(path), m_ownWork(ownWork)
 {}
 
 Database::Work Database::workOf(sqlite3_stmt *stmt) const
@@ -493,7 +497,7 @@ void Database::throwError(int code, const QString &message, Work work) const
     }
     // The wait for the file gave up (see waitForFile).
     if ((code & 0xff) == SQLITE_BUSY)
-        throw FileInUse(m_path, waitOutcome(false));
+        throw FileInUse(m_path, waitOutcome(false), ownwork::heldByThisProgram(m_path, this));
     // A page of an open file that cannot be read (its check fails, its contents make no sense):
     // the file is damaged, whichever statement met it. A page the cipher refuses comes back as
     // the engine's bare error, without words of its own.

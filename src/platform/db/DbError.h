@@ -77,13 +77,20 @@ private:
 class FileInUse : public DbError
 {
 public:
-    FileInUse(const QString &path, const QString &outcome);
+    // `ownWork`: this program itself held the file when the wait gave up (ownwork), which the
+    // words say in place of work elsewhere.
+    FileInUse(const QString &path, const QString &outcome, bool ownWork = false);
     QString path() const { return m_path; }
+    bool ownWork() const { return m_ownWork; }
     // The same wait, told with another outcome (a whole sentence or more).
-    FileInUse withOutcome(const QString &outcome) const { return FileInUse(m_path, outcome); }
+    FileInUse withOutcome(const QString &outcome) const
+    {
+        return FileInUse(m_path, outcome, m_ownWork);
+    }
 
 private:
     QString m_path;
+    bool m_ownWork = false;
 };
 
 // The file a connection works on is no longer the file at its path: moved, renamed, or replaced

@@ -3,6 +3,7 @@
 // (see LogStamp.h), and the token that tells the file by what it holds.
 #include "platform/db/Checkpointer.h"
 #include "platform/db/LogStamp.h"
+#include "platform/db/OwnWork.h"
 
 #include <sqlite3.h>
 
@@ -124,8 +125,11 @@ bool Database::emptyLog(bool wait)
             // rest holding the writer's lock, and starts the log over from nothing.
             sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             logpath::reachedStep("log-copied");
-            emptied = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
-                                                nullptr) == SQLITE_OK;
+            {
+                const ownwork::Hold cut(m_path, this);
+                emptied = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                                    nullptr, nullptr) == SQLITE_OK;
+            }
             if (emptied)
                 logpath::reachedStep("log-emptied");
         }

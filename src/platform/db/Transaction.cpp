@@ -1,6 +1,7 @@
 #include "platform/db/Transaction.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/OwnWork.h"
 
 namespace db {
 
@@ -16,6 +17,8 @@ Transaction::Transaction(Database &db, Durability durability) : m_db(db), m_leve
         m_db.setScratchSync(m_scratch);
         try {
             m_db.executeScript(QStringLiteral("BEGIN IMMEDIATE;"));
+            ownwork::began(m_db.path(), &m_db);
+            m_holding = true;
         } catch (...) {
             if (m_scratch)
                 m_db.setScratchSync(false);
@@ -72,6 +75,10 @@ void Transaction::rollback()
 // Every later commit on the connection is a document's again.
 void Transaction::finish()
 {
+    if (m_holding && !m_db.inTransaction()) {
+        ownwork::ended(m_db.path(), &m_db);
+        m_holding = false;
+    }
     if (!m_scratch || m_db.inTransaction())
         return;
     try {

@@ -32,6 +32,7 @@ private:
     int m_level;
     bool m_scratch = false;
     bool m_done = false;
+    bool m_holding = false; // the file held for writing, told to ownwork
 };
 
 } // namespace db

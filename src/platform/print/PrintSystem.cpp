@@ -155,7 +155,14 @@ QString Session::defaultPrinter()
     if (!http)
         return {};
     const DestPointer dest(cupsGetNamedDest(http, nullptr, nullptr));
-    return dest && timeLeft() ? nameOfDest(*dest) : QString();
+    if (!timeLeft())
+        return {};
+    if (dest)
+        return nameOfDest(*dest);
+    // No answer is no default: only the print system's own "not found" says none is set.
+    if (cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        m_unanswered = true;
+    return {};
 }
 
 QString Session::schedulerDefault()
@@ -171,6 +178,10 @@ QString Session::schedulerDefault()
     if (response && timeLeft())
         if (ipp_attribute_t *attr = ippFindAttribute(response, "printer-name", IPP_TAG_NAME))
             name = QString::fromUtf8(ippGetString(attr, 0, nullptr));
+    // As for defaultPrinter: none is set only where the print system says "not found".
+    if (name.isEmpty() && timeLeft() && !succeeded(cupsLastError()) &&
+        cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        m_unanswered = true;
     ippDelete(response);
     return name;
 }

@@ -84,9 +84,11 @@ public:
     std::chrono::milliseconds limit() const { return m_limit; }
 
     // The printer set as the default; empty when none is set or the scheduler does not answer.
+    // None is set only where the print system answers "not found"; any other failure of the
+    // look-up is a print system that did not answer (answered() false).
     QString defaultPrinter();
     // The printer the scheduler itself holds as the default, asked in one question; empty when
-    // none is set or it does not answer.
+    // none is set or it does not answer (told apart as defaultPrinter does).
     QString schedulerDefault();
     // Every queue the scheduler holds, asked in one question; empty when it holds none or does
     // not answer. (Printers only found on the network, not yet queues, are not listed.)
