@@ -93,7 +93,11 @@ TEST(OrderCrash, Child)
         if (op == 0 && last > 0) {
             const qint64 id = 1 + random.bounded(last);
             tellParent("deleting " + QByteArray::number(id));
-            deleteOrder(*db, test::FullRights, id);
+            try {
+                deleteOrder(*db, test::FullRights, id);
+            } catch (const platform::Refusal &) {
+                // deleted before: a delete refuses an order no longer stored
+            }
         } else if (op == 1 && last > 0) {
             OrderRecord o = randomOrder(random, nextLine);
             o.voucherId = 1 + random.bounded(last);
@@ -170,7 +174,8 @@ TEST(OrderCrash, KilledAtRandomPointsLeavesEveryOrderWholeOrAbsent)
         child.write((platform::Settings::companyPassword() + QLatin1Char('\n')).toUtf8());
         // The test runner prints its own lines first.
         ASSERT_TRUE(readTold(child, "ready")) << child.readAllStandardError().toStdString();
-        ASSERT_TRUE(readTold(child, "saved")) << child.readAllStandardError().toStdString();
+        ASSERT_TRUE(readTold(child, "saved")) << child.readAllStandardOutput().toStdString()
+                                              << child.readAllStandardError().toStdString();
         QThread::msleep(random.bounded(0, 120));
         // A child that ended by itself failed: its output says why.
         ASSERT_EQ(child.state(), QProcess::Running) << child.readAllStandardOutput().toStdString()
