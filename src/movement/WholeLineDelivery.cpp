@@ -1,6 +1,7 @@
 #include "movement/WholeLineDelivery.h"
 
 #include "data/Balances.h"
+#include "data/DocumentDigest.h"
 #include "data/FinancialYear.h"
 #include "data/Keys.h"
 #include "data/Lookups.h"
@@ -8,6 +9,7 @@
 #include "orders/StoredOrderCheck.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/Rows.h"
 #include "platform/db/Transaction.h"
 #include "printing/AmountInWords.h"
@@ -126,6 +128,8 @@ QVector<WholeLine> WholeLineDeliveryStore::dueLines(qint64 orderId) const
 
 LoadedWholeLineOrder WholeLineDeliveryStore::load(qint64 orderId) const
 {
+    // The lines, the receipt and its digest as of one moment.
+    const db::ReadSnapshot reading(m_db);
     const std::optional<OrderListRow> order = orderListRow(m_db, orderId);
     if (!order)
         throw db::noCurrentRecord(QStringLiteral("The order was not found."));
@@ -146,6 +150,14 @@ LoadedWholeLineOrder WholeLineDeliveryStore::load(qint64 orderId) const
     for (WholeLine &l : out.lines)
         l.ofShownDelivery = l.delivered && l.details == *shown;
     out.receiptId = receiptOf(orderId, ofSecondBook(m_db, orderId), *shown);
+    if (out.receiptId != 0) {
+        const db::Recordset receipt = m_db.query(
+            QStringLiteral("SELECT TransactionType, VchNo FROM Voucher WHERE VoucherID = ?"),
+            {out.receiptId});
+        out.openedReceipt = {
+            receipt.text(QStringLiteral("TransactionType")), receipt.text(QStringLiteral("VchNo")),
+            data::documentDigest(m_db, data::DocumentKind::Receipt, out.receiptId)};
+    }
     return out;
 }
 
@@ -408,6 +420,14 @@ WholeLineResult WholeLineDeliveryStore::deliver(const QString &position, const W
         if (line.ticked)
             ticked << line.transactionId;
     delivery::DeliveryStore(m_db).checkWholeLines(d.orderId, ticked);
+    // The earlier receipt, saved again or replaced, is as the window read it; one that is gone
+    // is told apart below.
+    if (d.earlierReceiptId != 0 &&
+        !m_db.scalar(QStringLiteral("SELECT 1 FROM Voucher WHERE VoucherID = ?"),
+                     {d.earlierReceiptId})
+             .isNull())
+        data::checkDocumentUnchanged(m_db, data::DocumentKind::Receipt, d.earlierReceiptId,
+                                     d.openedReceipt, QStringLiteral("Receipt"));
     markLines(d, received, discount);
     Money earlierMoney; // the earlier receipt's, which the panel's balance counted
     if (d.earlierReceiptId != 0) {

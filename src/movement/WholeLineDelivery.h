@@ -69,6 +69,9 @@ struct LoadedWholeLineOrder
     OrderListRow order;
     QVector<WholeLine> lines;
     qint64 receiptId = 0; // 0 when that delivery took no money
+    // That receipt as read with the lines: its type and number, and the digest of its rows
+    // (data::documentDigest), which the delivery saved again compares.
+    data::OpenedDocument openedReceipt;
 };
 
 // A line of the list: whether the list showed it delivered when it was filled (and then
@@ -90,6 +93,10 @@ struct WholeLineDelivery
     // naming it (data::checkDocumentStillStored); with no book given only its id is checked.
     data::OpenedDocument openedOrder;
     qint64 earlierReceiptId = 0; // the receipt of the delivery the panel shows, or 0
+    // That receipt as the window read it (LoadedWholeLineOrder::openedReceipt): changed at
+    // another counter since, it is refused in words naming it (data::checkDocumentUnchanged);
+    // not compared when the digest is empty.
+    data::OpenedDocument openedReceipt;
     WholeLineDetails details;
     QVector<WholeLineTick> lines;
     // What was left to pay on the order's bill when the panel was opened, the earlier receipt's
@@ -116,7 +123,8 @@ public:
     // The order's due lines, in stored order.
     QVector<WholeLine> dueLines(qint64 orderId) const;
     // The order with every line; the receipt is looked for among the receipts of the order's
-    // book. A missing order throws the no-current-record error.
+    // book. What it returns is read at one moment. A missing order throws the no-current-record
+    // error.
     LoadedWholeLineOrder load(qint64 orderId) const;
     // The receipt the book's delivery with these details wrote for the order (its date and
     // money), the latest where two match; 0 when it took no money or none is found.
@@ -135,7 +143,8 @@ public:
     // touched unticked. Refuses, writing nothing, a delivery without a ticked line ("No Items
     // are selected to deliver"), an amount no shop can hold or below 0, a line to hand over
     // that another counter has delivered since (here, or pieces of it on a bill), an earlier
-    // receipt that is gone, new money received plus discount above what is left to pay on the
+    // receipt that is gone, an earlier receipt whose rows changed since the window read them
+    // (`openedReceipt`), new money received plus discount above what is left to pay on the
     // order's bill, an order with a line or its foot stored below 0 (orders::checkStoredOrder),
     // and ticked lines that a bill of them would refuse (DeliveryStore::checkWholeLines). It is
     // dated within the company's year, and what it changes of a delivery stored before (the

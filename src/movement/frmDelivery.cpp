@@ -314,6 +314,7 @@ void frmDelivery::clearDeliveryFields()
     for (QLineEdit *box :
          {txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount, txtVoucherID1})
         box->clear();
+    m_openedReceipt = {};
     // The date the clerk left stands; one the window chose for the last order does not.
     showChosenDate(m_keptDate);
     lblPhotoPath->clear();
@@ -469,8 +470,10 @@ bool frmDelivery::ModifyFields(qint64 voucherId)
             ShowDeliveryPhoto(d.photoPath);
         }
         showBalance(voucherId);
-        if (loaded.receiptId != 0)
+        if (loaded.receiptId != 0) {
             txtVoucherID1->setText(QString::number(loaded.receiptId));
+            m_openedReceipt = loaded.openedReceipt;
+        }
         if (!anyDelivered) {
             // Nothing handed over yet: Done makes a new delivery.
             cmdDone->setVisible(deliveryRight("Sales", "Add") &&
@@ -491,6 +494,7 @@ void frmDelivery::DeliverOrderLines()
     delivery.orderId = orderOnScreen();
     delivery.openedOrder = m_openedOrder;
     delivery.earlierReceiptId = qint64(data::NumOrZero(txtVoucherID1->text()));
+    delivery.openedReceipt = m_openedReceipt;
     delivery.details = {dtpDate->date(),     txtDeliveredTo->text(),    txtMobile->text(),
                         txtRemarks->text(),  txtAmountReceived->text(), txtDiscount->text(),
                         lblPhotoPath->text()};

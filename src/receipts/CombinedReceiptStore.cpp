@@ -4,8 +4,8 @@
 #include "data/Lookups.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/Transaction.h"
-#include "receipts/ReadTransaction.h"
 
 #include <QSet>
 
@@ -241,7 +241,7 @@ qint64 saveCombinedReceipt(db::Database &database, const QString &position,
 CombinedReceipt loadCombinedReceipt(db::Database &database, qint64 voucherId)
 {
     // The rows shown and their digest, at one moment.
-    const ReadTransaction reading(database);
+    const db::ReadSnapshot reading(database);
     const db::Recordset v =
         database.query(QStringLiteral("SELECT * FROM Voucher WHERE VoucherID = ?"), {voucherId});
     if (v.isEmpty())

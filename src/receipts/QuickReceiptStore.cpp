@@ -5,9 +5,9 @@
 #include "data/Lookups.h"
 #include "platform/core/Refusal.h"
 #include "platform/db/Database.h"
+#include "platform/db/ReadSnapshot.h"
 #include "platform/db/Transaction.h"
 #include "receipts/CombinedReceiptStore.h"
-#include "receipts/ReadTransaction.h"
 
 namespace receipts {
 
@@ -292,7 +292,7 @@ QString quickReceiptNo(db::Database &database, qint64 voucherId)
 QuickReceipt loadQuickReceipt(db::Database &database, qint64 voucherId)
 {
     // The rows shown and their digest, at one moment.
-    const ReadTransaction reading(database);
+    const db::ReadSnapshot reading(database);
     const db::Recordset v = database.query(
         QStringLiteral("SELECT v.*, a.AccountID AS Found, a.City AS City FROM Voucher v "
                        "LEFT JOIN Account a ON a.AccountID = v.AccountID "
@@ -408,7 +408,7 @@ data::OpenedDocument dayRowOpened(db::Database &database, const DayRow &row, con
                                   Book book)
 {
     data::OpenedDocument opened = row.opened;
-    const ReadTransaction reading(database);
+    const db::ReadSnapshot reading(database);
     const db::Recordset now = quickDayRows(database, date, book, row.voucherId);
     opened.digest =
         now.isEmpty() || !sameDayRowFigures(quickDayRow(now, 0, book), row)

@@ -3,7 +3,8 @@
 // written over: an order in each of the three order forms, saved again or deleted, and a
 // delivery bill, saved again or undone, are refused in words naming the document, every table's
 // rows stay as the other program left them, and the window keeps what the clerk typed. The delivery
-// window that saved a bill itself saves it again.
+// window that saved a bill itself saves it again. A delivery of whole lines opened again does not
+// write over its receipt changed meanwhile.
 
 #include "CounterFixture.h"
 #include "OtherProgramWrites.h"
@@ -66,6 +67,26 @@ const QList<ChangeMeanwhile> BillChanges = {
      true},
 };
 
+// The receipt of a delivery of whole lines, bound to its VoucherID; deleted, it keeps the words
+// the delivery has always had for it.
+const QList<ChangeMeanwhile> WholeLineReceiptChanges = {
+    {"a voucher field",
+     {QStringLiteral("UPDATE Voucher SET LongNarration = 'At the shop' WHERE VoucherID = ?")}},
+    {"a posting added",
+     {QStringLiteral("INSERT INTO Tran (VoucherID, TranType, AccountID, DC, Amount, "
+                     "ShortNarration) VALUES (?, 'Receipt', 1, 'C', 5, 'Discount on Delivery')")}},
+    {"a posting removed", {QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?")}},
+    {"a posting's amount", {QStringLiteral("UPDATE Tran SET Amount = 99 WHERE VoucherID = ?")}},
+    {"the money taken",
+     {QStringLiteral("UPDATE Voucher SET TotalAmount = 50 WHERE VoucherID = ?"),
+      QStringLiteral("UPDATE Tran SET Amount = 50 WHERE VoucherID = ?")}},
+    {"renumbered", {QStringLiteral("UPDATE Voucher SET VchNo = '9' || VchNo WHERE VoucherID = ?")}},
+    {"deleted",
+     {QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"),
+      QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?")},
+     true},
+};
+
 class ChangedMeanwhile : public CounterFixture
 {
 protected:
@@ -73,6 +94,7 @@ protected:
     {
         CounterFixture::SetUp();
         addShirtWashedFor150();
+        registerMovementWindows();
     }
     void TearDown() override
     {
@@ -249,4 +271,39 @@ TEST_F(ChangedMeanwhile, TheDeliveryWindowThatSavedABillSavesItAgain)
                       ChangedWords);
     }
     closeWindows();
+}
+
+// A delivery of whole lines opened again in its window, its remarks typed over, its receipt
+// changed elsewhere: Done is refused, nothing written, the remarks kept.
+TEST_F(ChangedMeanwhile, AWholeLineDeliverysReceiptIsNotWrittenOver)
+{
+    int n = 40;
+    for (const ChangeMeanwhile &change : WholeLineReceiptChanges) {
+        SCOPED_TRACE(change.name);
+        const QString number = QString::number(n++);
+        const qint64 order = storeOrder("frmOrderFormGST1", number);
+        const qint64 receipt = handOverWhole(number, QStringLiteral("100"));
+        ASSERT_GT(receipt, 0);
+        auto *w = openActive<frmDelivery>("frmDelivery");
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->ModifyFields(order));
+        ASSERT_EQ(w->txtVoucherID1->text(), QString::number(receipt));
+        w->txtRemarks->setText(QStringLiteral("typed here"));
+        elsewhere(change, receipt);
+        const QStringList left = everyRow();
+        {
+            test::DialogScript dialogs;
+            dialogs.defaultAnswer = ui::Answer::No;
+            w->cmdDone->click();
+            EXPECT_EQ(dialogs.texts(),
+                      QStringList{change.gone
+                                      ? QStringLiteral("The receipt of this delivery has been "
+                                                       "changed at another counter meanwhile. "
+                                                       "Open the order again.")
+                                      : QStringLiteral("Receipt ") + number + ChangedWords});
+        }
+        EXPECT_EQ(movedSince(left), QStringList());
+        EXPECT_EQ(w->txtRemarks->text(), QStringLiteral("typed here"));
+        closeWindows();
+    }
 }
