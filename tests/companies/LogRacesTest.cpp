@@ -51,41 +51,6 @@ int logRacesUpTo(int n)
 
 } // namespace
 
-// A counter on the company: "save <first> <count>" saves rows one a commit, saying "saved
-// <id>" as each save returns and "stopped <last>" at the end; "pause <step>" holds it at the
-// step the next time it comes there ("armed"); "epoch" empties the log as the program's own
-// moments do ("emptied 1" or "emptied 0"). $LORVANE_LOG_PAUSE_AT holds its opening.
-TEST(LogRacer, Run)
-{
-    if (qEnvironmentVariable("LORVANE_LOG_RACER").isEmpty() ||
-        !test::SelfProcess::openHandedCompany())
-        GTEST_SKIP() << "run by LogRaces.*";
-    test::SelfProcess::say(QStringLiteral("open"));
-    for (QString command = test::SelfProcess::listen(); !command.isEmpty();
-         command = test::SelfProcess::listen()) {
-        const QStringList words = command.split(QLatin1Char(' '));
-        if (words[0] == QLatin1String("save")) {
-            const qint64 first = words.value(1).toLongLong();
-            qint64 last = first - 1;
-            for (qint64 id = first; id < first + words.value(2).toLongLong(); ++id) {
-                data::CompanyDb().execute(
-                    QStringLiteral("INSERT INTO Account (AccountID, AccountName) VALUES (?, "
-                                   "'Held')"),
-                    {id});
-                last = id;
-                test::SelfProcess::say(QStringLiteral("saved"), QString::number(id));
-            }
-            test::SelfProcess::say(QStringLiteral("stopped"), QString::number(last));
-        } else if (words[0] == QLatin1String("pause")) {
-            qputenv("LORVANE_LOG_PAUSE_AT", words.value(1).toLatin1());
-            test::SelfProcess::say(QStringLiteral("armed"));
-        } else if (words[0] == QLatin1String("epoch")) {
-            test::SelfProcess::say(QStringLiteral("emptied"),
-                                   QString::number(data::CompanyDb().emptyLog(true) ? 1 : 0));
-        }
-    }
-}
-
 class LogRaces : public CompaniesTest
 {
 protected:
@@ -134,11 +99,11 @@ protected:
         QFile::remove(r.pipe);
         EXPECT_EQ(::mkfifo(QFile::encodeName(r.pipe).constData(), 0600), 0);
         QMap<QString, QString> env = test::SelfProcess::companyEnvironment(app.folder(), folder);
-        env.insert(QStringLiteral("LORVANE_LOG_RACER"), QStringLiteral("1"));
+        env.insert(QStringLiteral("LORVANE_LOG_WRITER"), QStringLiteral("1"));
         env.insert(QStringLiteral("LORVANE_LOG_PAUSE_PIPE"), r.pipe);
         if (!pauseAt.isEmpty())
             env.insert(QStringLiteral("LORVANE_LOG_PAUSE_AT"), pauseAt);
-        r.process = std::make_unique<test::SelfProcess>(QStringLiteral("LogRacer.Run"), env);
+        r.process = std::make_unique<test::SelfProcess>(QStringLiteral("LogWriter.Run"), env);
         racers.push_back(std::move(r));
     }
 

@@ -57,13 +57,15 @@ bool runTool(const QString &program, const QStringList &arguments)
 
 // A counter holding the company: "save <first> <count>" saves rows one a commit, saying "saved
 // <id>" as each save returns and "stopped <last>" at the end; "epoch" empties the log as the
-// program's own moments do ("emptied 1" or "emptied 0"); "notes" says the notes of the logs and
-// stamps it met; "close" closes the company and ends. $LORVANE_LOG_KILL_AT may end it at a step.
+// program's own moments do ("emptied 1" or "emptied 0"); "pause <step>" holds it at the step the
+// next time it comes there ("armed"); "notes" says the notes of the logs and stamps it met;
+// "close" closes the company and ends. $LORVANE_LOG_KILL_AT may end it at a step, and
+// $LORVANE_LOG_PAUSE_AT hold its opening at one.
 TEST(LogWriter, Run)
 {
     if (qEnvironmentVariable("LORVANE_LOG_WRITER").isEmpty() ||
         !test::SelfProcess::openHandedCompany())
-        GTEST_SKIP() << "run by LogTravels.*";
+        GTEST_SKIP() << "run by LogTravels.* and LogRaces.*";
     test::SelfProcess::say(QStringLiteral("open"));
     for (QString command = test::SelfProcess::listen(); !command.isEmpty();
          command = test::SelfProcess::listen()) {
@@ -83,6 +85,9 @@ TEST(LogWriter, Run)
         } else if (words[0] == QLatin1String("epoch")) {
             test::SelfProcess::say(QStringLiteral("emptied"),
                                    QString::number(data::CompanyDb().emptyLog(true) ? 1 : 0));
+        } else if (words[0] == QLatin1String("pause")) {
+            qputenv("LORVANE_LOG_PAUSE_AT", words.value(1).toLatin1());
+            test::SelfProcess::say(QStringLiteral("armed"));
         } else if (words[0] == QLatin1String("notes")) {
             test::SelfProcess::say(
                 QStringLiteral("notes"),
