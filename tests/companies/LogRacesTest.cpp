@@ -304,10 +304,18 @@ TEST_F(LogRaces, TwoCountersEmptyingTheLogTogetherLoseNothing)
                 r.process->waitFor(QStringLiteral("open"));
             save(racers[0], 1000, logRacesUpTo(5));
             save(racers[1], 2000, logRacesUpTo(5));
-            sendCommand(racers[0], QStringLiteral("pause ") + step);
-            racers[0].process->waitFor(QStringLiteral("armed"));
-            sendCommand(racers[0], QStringLiteral("epoch"));
-            racers[0].process->waitFor(QStringLiteral("paused"));
+            // An epoch begun before with nothing saved since (the other's opening's, say) is
+            // only emptied, reaching no step of its own: one more save, and the epoch again.
+            for (int tries = 0;; ++tries) {
+                sendCommand(racers[0], QStringLiteral("pause ") + step);
+                racers[0].process->waitFor(QStringLiteral("armed"));
+                sendCommand(racers[0], QStringLiteral("epoch"));
+                if (racers[0].process->waitFor(QStringLiteral("paused")) != QLatin1String("none"))
+                    break;
+                racers[0].process->waitFor(QStringLiteral("emptied"));
+                ASSERT_LT(tries, 5) << "the epoch never reached " << step.toStdString();
+                save(racers[0], 1500 + tries * 10, 1);
+            }
             const int more = logRacesUpTo(5);
             sendCommand(racers[1], QStringLiteral("save 3000 %1").arg(more));
             sendCommand(racers[1], QStringLiteral("epoch"));

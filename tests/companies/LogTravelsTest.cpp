@@ -58,7 +58,8 @@ bool runTool(const QString &program, const QStringList &arguments)
 // A counter holding the company: "save <first> <count>" saves rows one a commit, saying "saved
 // <id>" as each save returns and "stopped <last>" at the end; "epoch" empties the log as the
 // program's own moments do ("emptied 1" or "emptied 0"); "pause <step>" holds it at the step the
-// next time it comes there ("armed"); "notes" says the notes of the logs and stamps it met;
+// next time it comes there ("armed"; an epoch that never reached it says "paused none");
+// "notes" says the notes of the logs and stamps it met;
 // "close" closes the company and ends. $LORVANE_LOG_KILL_AT may end it at a step, and
 // $LORVANE_LOG_PAUSE_AT hold its opening at one.
 TEST(LogWriter, Run)
@@ -83,8 +84,14 @@ TEST(LogWriter, Run)
             }
             test::SelfProcess::say(QStringLiteral("stopped"), QString::number(last));
         } else if (words[0] == QLatin1String("epoch")) {
-            test::SelfProcess::say(QStringLiteral("emptied"),
-                                   QString::number(data::CompanyDb().emptyLog(true) ? 1 : 0));
+            const bool emptied = data::CompanyDb().emptyLog(true);
+            // An epoch another program (or this one's own moments) began before, with nothing
+            // saved since, is only emptied: the step armed was never reached.
+            if (qEnvironmentVariableIsSet("LORVANE_LOG_PAUSE_AT")) {
+                qunsetenv("LORVANE_LOG_PAUSE_AT");
+                test::SelfProcess::say(QStringLiteral("paused"), QStringLiteral("none"));
+            }
+            test::SelfProcess::say(QStringLiteral("emptied"), QString::number(emptied ? 1 : 0));
         } else if (words[0] == QLatin1String("pause")) {
             qputenv("LORVANE_LOG_PAUSE_AT", words.value(1).toLatin1());
             test::SelfProcess::say(QStringLiteral("armed"));
