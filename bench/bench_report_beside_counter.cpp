@@ -12,7 +12,13 @@
 //                    reports the time of its "BEGIN IMMEDIATE" (a profile hook, no stopwatch)
 //   wait max ms      the longest of those waits
 //
-// Choose sizes with --benchmark_filter, e.g. "orders:100000$".
+// and the same for each action, from its search to its preview's closing (a save counted in
+// the action it began in): "register" (the built-in design), "register file", "order list"
+// and "receipts" (the short print after them, repeated for 2 s), as "<action> counter p99 ms",
+// "<action> own refused", "<action> counter waits" (the transactions begun) and so on; "<action> s"
+// is the action's length. The engine times a statement to the millisecond.
+//
+// Choose sizes with --benchmark_filter, e.g. "orders:100000/".
 #include "data/Databases.h"
 #include "data/Globals.h"
 #include "platform/db/Transaction.h"
@@ -31,6 +37,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
@@ -44,6 +52,7 @@
 #include <atomic>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -57,10 +66,18 @@ constexpr int BesideSaveEveryMs = 200;
 // ---- the saves, in either program
 
 // The engine's own time of each "BEGIN IMMEDIATE" on a connection: its wait for the file.
+// Each wait is kept with the time it began (ms since the epoch, the same clock in both
+// programs), so that it can be told against the action under way.
 struct SaveWaits
 {
+    struct Wait
+    {
+        qint64 began;
+        double ms;
+    };
     std::mutex mutex;
-    std::vector<double> ms;
+    std::vector<Wait> waits;
+    std::vector<qint64> refusals;
     int saves = 0;
     int refused = 0;
 
@@ -69,8 +86,9 @@ struct SaveWaits
         const char *sql = sqlite3_sql(static_cast<sqlite3_stmt *>(statement));
         if (sql && std::strncmp(sql, "BEGIN IMMEDIATE", 15) == 0) {
             auto *w = static_cast<SaveWaits *>(waits);
+            const double ms = double(*static_cast<qint64 *>(nanoseconds)) / 1e6;
             const std::lock_guard lock(w->mutex);
-            w->ms.push_back(double(*static_cast<qint64 *>(nanoseconds)) / 1e6);
+            w->waits.push_back({QDateTime::currentMSecsSinceEpoch() - qint64(ms), ms});
         }
         return 0;
     }
@@ -78,14 +96,36 @@ struct SaveWaits
     {
         sqlite3_trace_v2(database.handle(), SQLITE_TRACE_PROFILE, &SaveWaits::profile, this);
     }
-    double percentile(double p)
+    void refuse()
     {
         const std::lock_guard lock(mutex);
-        if (ms.empty())
+        ++refused;
+        refusals.push_back(QDateTime::currentMSecsSinceEpoch());
+    }
+    // The waits that began within [from, to).
+    double percentile(double p, qint64 from = 0, qint64 to = std::numeric_limits<qint64>::max())
+    {
+        const std::lock_guard lock(mutex);
+        std::vector<double> sorted;
+        for (const Wait &w : waits)
+            if (w.began >= from && w.began < to)
+                sorted.push_back(w.ms);
+        if (sorted.empty())
             return 0;
-        std::vector<double> sorted = ms;
         std::sort(sorted.begin(), sorted.end());
         return sorted[std::min(sorted.size() - 1, size_t(p * double(sorted.size() - 1) + 0.5))];
+    }
+    int waitsWithin(qint64 from, qint64 to)
+    {
+        const std::lock_guard lock(mutex);
+        return int(std::count_if(waits.begin(), waits.end(),
+                                 [&](const Wait &w) { return w.began >= from && w.began < to; }));
+    }
+    int refusedWithin(qint64 from, qint64 to)
+    {
+        const std::lock_guard lock(mutex);
+        return int(std::count_if(refusals.begin(), refusals.end(),
+                                 [&](qint64 t) { return t >= from && t < to; }));
     }
 };
 
@@ -114,7 +154,7 @@ void besideSaveOrderAndReceipt(SaveWaits &waits)
                                            {printing::StagingRow().set(QStringLiteral("N1"), id)});
             ++waits.saves;
         } catch (const db::DbError &) {
-            ++waits.refused;
+            waits.refuse();
         }
     }
 }
@@ -144,8 +184,11 @@ int besideCounter(const QString &appFolder, const QString &dataFolder)
         std::this_thread::sleep_for(std::chrono::milliseconds(BesideSaveEveryMs));
     }
     listening.join();
-    std::printf("saves %d\nrefused %d\np99 %f\nmax %f\n", waits.saves, waits.refused,
-                waits.percentile(0.99), waits.percentile(1.0));
+    std::printf("saves %d\nrefused %d\n", waits.saves, waits.refused);
+    for (const SaveWaits::Wait &w : waits.waits)
+        std::printf("wait %lld %f\n", w.began, w.ms);
+    for (const qint64 t : waits.refusals)
+        std::printf("refusal %lld\n", t);
     return 0;
 }
 
@@ -163,18 +206,22 @@ public:
         m_ready = m_process.readLine().trimmed() == "ready";
     }
     bool ready() const { return m_ready; }
-    // Ends its input and reads its figures.
-    QHash<QString, double> stop()
+    // Ends its input and reads its figures into `figures`.
+    void stop(SaveWaits &figures)
     {
-        QHash<QString, double> figures;
         m_process.closeWriteChannel();
         m_process.waitForFinished(-1);
         while (m_process.canReadLine()) {
-            const QString line = QString::fromUtf8(m_process.readLine().trimmed());
-            figures.insert(line.section(QLatin1Char(' '), 0, 0),
-                           line.section(QLatin1Char(' '), 1).toDouble());
+            const QList<QByteArray> words = m_process.readLine().trimmed().split(' ');
+            if (words.size() == 3 && words.at(0) == "wait")
+                figures.waits.push_back({words.at(1).toLongLong(), words.at(2).toDouble()});
+            else if (words.size() == 2 && words.at(0) == "refusal")
+                figures.refusals.push_back(words.at(1).toLongLong());
+            else if (words.size() == 2 && words.at(0) == "saves")
+                figures.saves = words.at(1).toInt();
+            else if (words.size() == 2 && words.at(0) == "refused")
+                figures.refused = words.at(1).toInt();
         }
-        return figures;
     }
 
 private:
@@ -231,6 +278,17 @@ void BM_ReportsBesideACounter(benchmark::State &state)
         QTimer saving;
         QObject::connect(&saving, &QTimer::timeout, [&own] { besideSaveOrderAndReceipt(own); });
         saving.start(BesideSaveEveryMs);
+        struct Action
+        {
+            std::string name;
+            qint64 from;
+            qint64 to;
+        };
+        std::vector<Action> actions;
+        const auto begin = [&actions](const char *name) {
+            actions.push_back({name, QDateTime::currentMSecsSinceEpoch(), 0});
+        };
+        const auto end = [&actions] { actions.back().to = QDateTime::currentMSecsSinceEpoch(); };
         bool shown = true;
         for (const bool withFile : {false, true}) {
             QFile::remove(reportFile);
@@ -241,37 +299,59 @@ void BM_ReportsBesideACounter(benchmark::State &state)
                         "items": [{"type": "field", "field": "T7", "x": 0, "y": 0, "w": 50,
                         "h": 5}]}]})");
             }
+            begin(withFile ? "register file" : "register");
             frmOrderRegister reg;
             reg.dtpFromDate->setDate(BesideYearFrom);
             reg.dtpToDate->setDate(BesideYearTo);
             reg.DoSearch();
             shown = besidePreviewExportPrint([&reg] { reg.cmdPrint_Click(); }) && shown;
+            end();
         }
         QFile::remove(reportFile);
+        begin("order list");
         frmOrderList list;
         list.dtpFromDate->setDate(BesideYearFrom);
         list.dtpToDate->setDate(BesideYearTo);
         list.chkEnableFastSearch->setChecked(false);
         list.SearchOrders();
         shown = besidePreviewExportPrint([&list] { list.cmdPrint_Click(); }) && shown;
-        // A short print right after the long ones.
-        frmReceiptRegister receipts;
-        receipts.dtpFromDate->setDate(BesideYearTo);
-        receipts.dtpToDate->setDate(BesideYearTo);
-        receipts.cmdOK_Click();
-        shown = besidePreviewExportPrint([&receipts] { receipts.cmdPrint_Click(); }) && shown;
+        end();
+        // A short print right after the long ones, printed again and again for a few of the
+        // saves' turns, so that saves of both programs fall within it.
+        begin("receipts");
+        QElapsedTimer shortPrints;
+        shortPrints.start();
+        do {
+            frmReceiptRegister receipts;
+            receipts.dtpFromDate->setDate(BesideYearTo);
+            receipts.dtpToDate->setDate(BesideYearTo);
+            receipts.cmdOK_Click();
+            shown = besidePreviewExportPrint([&receipts] { receipts.cmdPrint_Click(); }) && shown;
+            // This program's own saves come between the prints.
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        } while (shortPrints.elapsed() < 10 * BesideSaveEveryMs);
+        end();
         saving.stop();
-        const QHash<QString, double> other = counter.stop();
+        SaveWaits other;
+        counter.stop(other);
         if (!shown)
             state.SkipWithError("a preview did not open");
-        state.counters["counter saves"] = other.value(QStringLiteral("saves"));
-        state.counters["counter refused"] = other.value(QStringLiteral("refused"));
-        state.counters["counter wait p99 ms"] = other.value(QStringLiteral("p99"));
-        state.counters["counter wait max ms"] = other.value(QStringLiteral("max"));
-        state.counters["own saves"] = own.saves;
-        state.counters["own refused"] = own.refused;
-        state.counters["own wait p99 ms"] = own.percentile(0.99);
-        state.counters["own wait max ms"] = own.percentile(1.0);
+        for (const Action &a : actions)
+            state.counters[a.name + " s"] = double(a.to - a.from) / 1000;
+        for (const auto &[who, waits] : {std::pair<std::string, SaveWaits *>{"counter", &other},
+                                         std::pair<std::string, SaveWaits *>{"own", &own}}) {
+            state.counters[who + " saves"] = waits->saves;
+            state.counters[who + " refused"] = waits->refused;
+            state.counters[who + " wait p99 ms"] = waits->percentile(0.99);
+            state.counters[who + " wait max ms"] = waits->percentile(1.0);
+            for (const Action &a : actions) {
+                state.counters[a.name + " " + who + " waits"] = waits->waitsWithin(a.from, a.to);
+                state.counters[a.name + " " + who + " refused"] =
+                    waits->refusedWithin(a.from, a.to);
+                state.counters[a.name + " " + who + " p99 ms"] =
+                    waits->percentile(0.99, a.from, a.to);
+            }
+        }
         sqlite3_trace_v2(data::CompanyDb().handle(), 0, nullptr, nullptr);
     }
     ui::setResponder({});
