@@ -1,6 +1,7 @@
 #include "support/DialogScript.h"
 
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QAbstractPrintDialog>
 #include <QApplication>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <xcb/xcb.h>
 
 namespace test {
 
@@ -97,12 +100,63 @@ bool tabTo(QWidget *box, QWidget *control)
     return QApplication::focusWidget() == control;
 }
 
+// On a screen of its own, the window that the X server gives the keys to. Qt takes its own
+// request to activate a box, echoed back to it, for the activation itself: the box is the
+// active window before the window manager has given it the keyboard, and a key sent to it then
+// is one no clerk could send (his keys still go to the window under it). A box closed by such a
+// key never had the keyboard, so none comes back to the window under it. The script answers a
+// box once the server has given it the keys, as the clerk sees it in front.
+class DialogScriptKeyboardHolder : public QAbstractNativeEventFilter
+{
+public:
+    static bool hasKeyboard(const QWidget *box)
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return true;
+        return box->internalWinId() && instance().m_holder == box->internalWinId();
+    }
+    static void watch() { instance(); }
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        const int kind = event->response_type & ~0x80;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
+            return false;
+        // Focus events sent only because the pointer lies over a window give it no keys.
+        const auto *focus = reinterpret_cast<const xcb_focus_in_event_t *>(event);
+        if (focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        if (kind == XCB_FOCUS_IN)
+            m_holder = focus->event;
+        else if (m_holder == focus->event)
+            m_holder = 0;
+        return false;
+    }
+
+private:
+    static DialogScriptKeyboardHolder &instance()
+    {
+        static DialogScriptKeyboardHolder *holder = [] {
+            auto *h = new DialogScriptKeyboardHolder;
+            qApp->installNativeEventFilter(h);
+            return h;
+        }();
+        return *holder;
+    }
+    WId m_holder = 0;
+};
+
 } // namespace
 
 DialogScript::DialogScript(Boxes boxes) : m_boxes(boxes)
 {
     if (m_boxes == Boxes::Real) {
         m_lastWindow = QApplication::activeWindow();
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            DialogScriptKeyboardHolder::watch();
         ui::setResponder({});
         m_watch.setInterval(5);
         QObject::connect(&m_watch, &QTimer::timeout, [this] { watch(); });
@@ -178,8 +232,10 @@ void DialogScript::watch()
     QWidget *modal = QApplication::activeModalWidget();
     if (m_box && modal == m_box) {
         if (!m_keysSent) {
-            // The clerk answers the box once it is in front.
-            if (QApplication::activeWindow() == m_box || m_deadline.hasExpired())
+            // The clerk answers the box once it is in front, its keys going to it.
+            if ((QApplication::activeWindow() == m_box &&
+                 DialogScriptKeyboardHolder::hasKeyboard(m_box)) ||
+                m_deadline.hasExpired())
                 answerBox(m_box);
         } else if (m_deadline.hasExpired()) {
             ADD_FAILURE() << "the box \"" << describe(m_box).text.toStdString()

@@ -21,8 +21,8 @@ namespace test {
 // Scripted (the default): the boxes are answered in place of the real ones. Real: the program
 // shows its real boxes (message and input boxes, the file and folder choosers, the print
 // dialog), each in its own event loop, and the script answers the one that is the active modal
-// widget by keys sent to it, as a clerk answers it: Tab to the button and Enter, the text typed
-// and Enter, Esc to cancel. In that mode every box must be expected, by its text when one is
+// widget, once the window system has given it the keyboard, by keys sent to it, as a clerk
+// answers it: Tab to the button and Enter, the text typed and Enter, Esc to cancel. In that mode every box must be expected, by its text when one is
 // given; a box still open past the deadline after its keys fails the test and is closed, so
 // that a test never hangs. Once a box has closed and the handler that showed it has run, the
 // window that was active before it is made active again, as a window manager does.
@@ -66,7 +66,7 @@ public:
     bool allAnswered() const;
 
     // How long a real box may stay open after its keys, and how long the script waits for a
-    // box to become the active window before it answers it anyway.
+    // box to become the active window with the keyboard before it answers it anyway.
     static constexpr int DeadlineMs = 20000;
 
     static void installDefault();
