@@ -14,6 +14,7 @@
 #include "platform/db/TestVfs.h"
 #include "platform/db/Transaction.h"
 #include "support/LoopDisk.h"
+#include "LogWalkRuns.h"
 #include "support/SelfProcess.h"
 
 #include <QElapsedTimer>
@@ -31,20 +32,13 @@ namespace {
 
 int logCutsRuns()
 {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("LORVANE_LOG_TRAVELS_RUNS", &ok);
-    return ok && n > 0 ? n : 2;
+    return test::logWalkRuns(2);
 }
 
 QRandomGenerator &logCutsRandom()
 {
-    static QRandomGenerator random = [] {
-        bool given = false;
-        const quint32 seed = quint32(qEnvironmentVariableIntValue("LORVANE_LOG_CUTS_SEED", &given));
-        const quint32 used = given ? seed : QRandomGenerator::global()->generate();
-        std::printf("LORVANE_LOG_CUTS_SEED=%u, %d runs a cell\n", used, logCutsRuns());
-        return QRandomGenerator(used);
-    }();
+    static QRandomGenerator random =
+        test::logWalkGenerator("LORVANE_LOG_CUTS_SEED", logCutsRuns(), "cell");
     return random;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/db/LogAtPath.h"
 #include "platform/db/LogStamp.h"
+#include "LogWalkRuns.h"
 #include "support/SelfProcess.h"
 
 #include <QRandomGenerator>
@@ -26,21 +27,13 @@ namespace {
 
 int logRacesRuns()
 {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("LORVANE_LOG_TRAVELS_RUNS", &ok);
-    return ok && n > 0 ? n : 1;
+    return test::logWalkRuns(1);
 }
 
 QRandomGenerator &logRacesRandom()
 {
-    static QRandomGenerator random = [] {
-        bool given = false;
-        const quint32 seed =
-            quint32(qEnvironmentVariableIntValue("LORVANE_LOG_TRAVELS_SEED", &given));
-        const quint32 used = given ? seed : QRandomGenerator::global()->generate();
-        std::printf("LORVANE_LOG_TRAVELS_SEED=%u, %d runs a cell\n", used, logRacesRuns());
-        return QRandomGenerator(used);
-    }();
+    static QRandomGenerator random =
+        test::logWalkGenerator("LORVANE_LOG_TRAVELS_SEED", logRacesRuns(), "cell");
     return random;
 }
 
@@ -407,8 +400,9 @@ TEST_F(LogRaces, TwoOpeningTogetherSetTheDeadLogAsideOnce)
                           anotherCompany ? QStringLiteral("Theirs") : QStringLiteral("Ours"));
                 ASSERT_EQ(o.setAside.size(), 1) << o.setAside.join(' ').toStdString();
                 // What the file holds but the saves since: the other company's file as put.
-                if (anotherCompany)
+                if (anotherCompany) {
                     EXPECT_EQ(rowsBesideSaves(file), asPut);
+                }
                 expectLogHolds(QDir(folder).filePath(o.setAside[0]), original, ours);
                 if (HasFatalFailure())
                     return;

@@ -12,6 +12,7 @@
 #include "platform/db/LogAtPath.h"
 #include "platform/db/LogStamp.h"
 #include "support/LoopDisk.h"
+#include "LogWalkRuns.h"
 #include "support/SelfProcess.h"
 
 #include <QProcess>
@@ -27,21 +28,13 @@ namespace {
 
 int logTravelsRuns()
 {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("LORVANE_LOG_TRAVELS_RUNS", &ok);
-    return ok && n > 0 ? n : 2;
+    return test::logWalkRuns(2);
 }
 
 QRandomGenerator &logTravelsRandom()
 {
-    static QRandomGenerator random = [] {
-        bool given = false;
-        const quint32 seed =
-            quint32(qEnvironmentVariableIntValue("LORVANE_LOG_TRAVELS_SEED", &given));
-        const quint32 used = given ? seed : QRandomGenerator::global()->generate();
-        std::printf("LORVANE_LOG_TRAVELS_SEED=%u, %d runs a shape\n", used, logTravelsRuns());
-        return QRandomGenerator(used);
-    }();
+    static QRandomGenerator random =
+        test::logWalkGenerator("LORVANE_LOG_TRAVELS_SEED", logTravelsRuns(), "shape");
     return random;
 }
 
