@@ -62,6 +62,7 @@ void BM_OrderOpenedThenSavedAgain(benchmark::State &state)
 }
 BENCHMARK(BM_OrderOpenedThenSavedAgain)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -96,6 +97,7 @@ void BM_BillOpenedThenSavedAgain(benchmark::State &state)
 }
 BENCHMARK(BM_BillOpenedThenSavedAgain)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
