@@ -7,6 +7,7 @@
 #include "platform/core/AppFolder.h"
 #include "platform/core/Settings.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
 
 #include "support/HistoryDays.h"
@@ -155,7 +156,18 @@ private:
         }
         constexpr int DaysAtOnce = 30;
         for (int from = 1; from < days; from += DaysAtOnce) {
-            history::copyDays(d, shape, firstDay, from, std::min(days, from + DaysAtOnce));
+            // On a busy disk the log's own epoch, copying the last chunk back into the file,
+            // can hold the file past the wait: the chunk, rolled back whole, is written again.
+            for (int tries = 1;; ++tries) {
+                try {
+                    history::copyDays(d, shape, firstDay, from, std::min(days, from + DaysAtOnce));
+                    break;
+                } catch (const db::FileInUse &e) {
+                    if (tries == 5)
+                        throw;
+                    std::fprintf(stderr, "\n  %s: writing the days again\n", qPrintable(e.description()));
+                }
+            }
             std::fprintf(stderr, "\r  %d of %d days, %.0f s", std::min(days, from + DaysAtOnce),
                          days, double(timer.elapsed()) / 1000);
         }
