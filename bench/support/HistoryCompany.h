@@ -165,7 +165,8 @@ private:
                 } catch (const db::FileInUse &e) {
                     if (tries == 5)
                         throw;
-                    std::fprintf(stderr, "\n  %s: writing the days again\n", qPrintable(e.description()));
+                    std::fprintf(stderr, "\n  %s: writing the days again\n",
+                                 qPrintable(e.description()));
                 }
             }
             std::fprintf(stderr, "\r  %d of %d days, %.0f s", std::min(days, from + DaysAtOnce),

@@ -19,6 +19,8 @@
 
 #include <optional>
 
+#include <QCryptographicHash>
+
 namespace movement {
 
 using data::Money;
@@ -145,6 +147,7 @@ LoadedWholeLineOrder WholeLineDeliveryStore::load(qint64 orderId) const
     for (const WholeLine &l : std::as_const(out.lines))
         if (l.delivered)
             shown = l.details;
+    out.deliveryDigest = wholeLineDeliveryDigest(m_db, orderId);
     if (!shown)
         return out;
     for (WholeLine &l : out.lines)
@@ -455,11 +458,39 @@ WholeLineResult WholeLineDeliveryStore::deliver(const QString &position, const W
     return result;
 }
 
+QByteArray wholeLineDeliveryDigest(db::Database &database, qint64 orderId)
+{
+    const QByteArray order = data::documentDigest(database, data::DocumentKind::Order, orderId);
+    if (order.isEmpty())
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(order);
+    for (const qint64 receipt : database.queryIds(
+             QStringLiteral("SELECT VoucherID FROM Voucher WHERE ON2 = ? AND %1 ORDER BY VoucherID")
+                 .arg(ReceiptTypes),
+             {orderId})) {
+        hash.addData(QByteArray::number(receipt) + ':');
+        hash.addData(data::documentDigest(database, data::DocumentKind::Receipt, receipt));
+    }
+    return hash.result();
+}
+
 void WholeLineDeliveryStore::undo(const QString &position, qint64 orderId,
-                                  const QVector<qint64> &transactionIds)
+                                  const QVector<qint64> &transactionIds,
+                                  const data::OpenedDocument &opened)
 {
     db::Transaction tx(m_db);
     data::checkRight(m_db, position, data::rights::Sales, data::rights::Delete);
+    // Another counter's delivery, undo or receipt since the window read the order is not undone
+    // unseen: its lines and receipts would be taken with this one's.
+    data::checkDocumentStillStored(m_db, orderId, opened, QStringLiteral("Order"));
+    if (!opened.digest.isEmpty() && wholeLineDeliveryDigest(m_db, orderId) != opened.digest)
+        throw platform::Refusal(
+            (opened.number.isEmpty() ? QStringLiteral("The delivery of this order")
+                                     : QStringLiteral("The delivery of order ") + opened.number) +
+                QStringLiteral(" was changed after it was opened here: nothing was saved. Close "
+                               "it and open it again to see it as it is now."),
+            QString(), platform::Severity::Exclamation);
     const QVector<qint64> receiptIds = m_db.queryIds(
         QStringLiteral("SELECT VoucherID FROM Voucher WHERE ON2 = ? AND %1 ORDER BY VoucherID")
             .arg(ReceiptTypes),

@@ -72,7 +72,14 @@ struct LoadedWholeLineOrder
     // That receipt as read with the lines: its type and number, and the digest of its rows
     // (data::documentDigest), which the delivery saved again compares.
     data::OpenedDocument openedReceipt;
+    // The order's delivery as read with the lines (wholeLineDeliveryDigest), which an undo
+    // compares.
+    QByteArray deliveryDigest;
 };
+
+// A digest of what an undo of the order's delivery changes: the order's own rows and each of
+// its delivery receipts' rows. Empty when the order is not stored.
+QByteArray wholeLineDeliveryDigest(db::Database &database, qint64 orderId);
 
 // A line of the list: whether the list showed it delivered when it was filled (and then
 // whether by the delivery the panel shows), and whether it is ticked now.
@@ -161,8 +168,12 @@ public:
     // Undoes the order's delivery in one transaction: the lines due again with their details
     // cleared, the order's delivery receipts and their postings deleted. `position` must hold
     // "Delete" on "Sales"; a receipt or line delivered outside the company's year refuses it all
-    // (platform::Refusal), nothing changed.
-    void undo(const QString &position, qint64 orderId, const QVector<qint64> &transactionIds);
+    // (platform::Refusal), nothing changed. `opened` is the order as the window read it: one
+    // no longer stored under its book and number, or whose delivery changed at another counter
+    // since (its digest, LoadedWholeLineOrder::deliveryDigest, not compared when empty), is
+    // refused in words naming it, nothing changed.
+    void undo(const QString &position, qint64 orderId, const QVector<qint64> &transactionIds,
+              const data::OpenedDocument &opened = {});
 
 private:
     struct Order;

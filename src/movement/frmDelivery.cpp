@@ -315,6 +315,7 @@ void frmDelivery::clearDeliveryFields()
          {txtDeliveredTo, txtMobile, txtRemarks, txtAmountReceived, txtDiscount, txtVoucherID1})
         box->clear();
     m_openedReceipt = {};
+    m_openedDelivery.clear();
     // The date the clerk left stands; one the window chose for the last order does not.
     showChosenDate(m_keptDate);
     lblPhotoPath->clear();
@@ -453,6 +454,7 @@ bool frmDelivery::ModifyFields(qint64 voucherId)
         clearDeliveryFields();
         txtVoucherID->setText(QString::number(voucherId));
         m_openedOrder = openedWholeLineOrder(voucherId);
+        m_openedDelivery = loaded.deliveryDigest;
         LV1->list()->addTopLevelItem(new QTreeWidgetItem(movement::orderListTexts(loaded.order)));
         for (const movement::WholeLine &l : loaded.lines) {
             addWholeLine(LV2, l, l.delivered);
@@ -640,8 +642,10 @@ void frmDelivery::cmdDelete_Click()
         lines << qint64(data::NumOrZero(LV2->topLevelItem(i)->text(ColTransactionID)));
     if (!movement::runGuarded(
             [&] {
+                data::OpenedDocument opened = m_openedOrder;
+                opened.digest = m_openedDelivery;
                 movement::WholeLineDeliveryStore(data::CompanyDb())
-                    .undo(data::CurrentUserPosition, orderOnScreen(), lines);
+                    .undo(data::CurrentUserPosition, orderOnScreen(), lines, opened);
             },
             true))
         return;

@@ -124,7 +124,8 @@ private:
     qint64 m_panelOrderId = 0;            // the order the panel was opened on
     data::OpenedDocument m_openedOrder;   // the order listed, as it was opened
     data::OpenedDocument m_openedReceipt; // the receipt in txtVoucherID1, as it was read
-    data::Money m_panelBillBalance;       // what was left to pay on its bill then
+    QByteArray m_openedDelivery;    // the order's delivery as ModifyFields read it (its digest)
+    data::Money m_panelBillBalance; // what was left to pay on its bill then
     // The delivery date the clerk left in the box (today when the window opens), which the
     // next order keeps; a date the window chose stands for its own order only.
     QDate m_keptDate = QDate::currentDate();

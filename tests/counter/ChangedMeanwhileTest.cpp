@@ -4,12 +4,13 @@
 // delivery bill, saved again or undone, are refused in words naming the document, every table's
 // rows stay as the other program left them, and the window keeps what the clerk typed. The delivery
 // window that saved a bill itself saves it again. A delivery of whole lines opened again does not
-// write over its receipt changed meanwhile.
+// write over its receipt changed meanwhile, nor is it undone over a change to it.
 
 #include "CounterFixture.h"
 #include "OtherProgramWrites.h"
 
 #include "data/Globals.h"
+#include "movement/Windows.h"
 #include "orders/OrderFormPolicy.h"
 #include "orders/OrderStore.h"
 
@@ -85,6 +86,23 @@ const QList<ChangeMeanwhile> WholeLineReceiptChanges = {
      {QStringLiteral("DELETE FROM Tran WHERE VoucherID = ?"),
       QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?")},
      true},
+};
+
+// A change to a delivery of whole lines, bound to its order's VoucherID.
+const QList<ChangeMeanwhile> WholeLineDeliveryChanges = {
+    {"its receipt's money",
+     {QStringLiteral("UPDATE Tran SET Amount = 99 WHERE VoucherID IN (SELECT VoucherID FROM "
+                     "Voucher WHERE ON2 = ? AND TransactionType = 'Receipt')")}},
+    {"its receipt deleted",
+     {QStringLiteral("DELETE FROM Voucher WHERE ON2 = ? AND TransactionType = 'Receipt'")}},
+    {"a line's delivery details",
+     {QStringLiteral("UPDATE \"Transaction\" SET OT4 = 'At the door' WHERE VoucherID = ?")}},
+    {"its lines undone",
+     {QStringLiteral("UPDATE \"Transaction\" SET Status = 'Due' WHERE VoucherID = ?")}},
+    {"the order renumbered",
+     {QStringLiteral("UPDATE Voucher SET VchNo = '9' || VchNo WHERE VoucherID = ?")},
+     true},
+    {"the order deleted", {QStringLiteral("DELETE FROM Voucher WHERE VoucherID = ?")}, true},
 };
 
 class ChangedMeanwhile : public CounterFixture
@@ -304,6 +322,37 @@ TEST_F(ChangedMeanwhile, AWholeLineDeliverysReceiptIsNotWrittenOver)
         }
         EXPECT_EQ(movedSince(left), QStringList());
         EXPECT_EQ(w->txtRemarks->text(), QStringLiteral("typed here"));
+        closeWindows();
+    }
+}
+
+// A delivery of whole lines opened again in its window and changed elsewhere: Delete is refused,
+// nothing undone, neither this delivery's lines nor another counter's receipt.
+TEST_F(ChangedMeanwhile, AWholeLineDeliveryChangedElsewhereIsNotUndone)
+{
+    int n = 60;
+    for (const ChangeMeanwhile &change : WholeLineDeliveryChanges) {
+        SCOPED_TRACE(change.name);
+        const QString number = QString::number(n++);
+        const qint64 order = storeOrder("frmOrderFormGST1", number);
+        ASSERT_GT(handOverWhole(number, QStringLiteral("100")), 0);
+        auto *w = openActive<frmDelivery>("frmDelivery");
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->ModifyFields(order));
+        elsewhere(change, order);
+        const QStringList left = everyRow();
+        {
+            test::DialogScript dialogs;
+            dialogs.defaultAnswer = ui::Answer::Yes;
+            w->cmdDelete->click();
+            EXPECT_EQ(
+                dialogs.texts(),
+                QStringList({QStringLiteral("Are you sure to Delete Delivery of This Order..?"),
+                             change.gone ? QStringLiteral("Order ") + number + GoneWords
+                                         : QStringLiteral("The delivery of order ") + number +
+                                               ChangedWords}));
+        }
+        EXPECT_EQ(movedSince(left), QStringList());
         closeWindows();
     }
 }
