@@ -10,9 +10,11 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-test
 # A time limit guards against a hang, not a busy machine: no test starts while the suite's own
-# tests would take the machine past its cores. What already ran beside the suite when it began
-# (the load then) is counted in, for ctest starts nothing at all while the load stays above its
-# bound: on a machine busy throughout, a bound of the bare cores would never run a test.
+# tests would take the machine past its cores. What runs beside the suite is counted in, for
+# ctest starts nothing at all while the load stays above its bound: other work at up to three
+# times the cores, or what already ran when the suite began if that was more. Work that comes
+# in after the start would otherwise hold every test back until it ended.
 cores="$(lorvane_jobs)"
 load_before="$(awk '{ printf "%d", $1 + 0.999 }' /proc/loadavg 2>/dev/null || echo 0)"
-ctest --output-on-failure -j "$cores" --test-load "$((cores + load_before))" "$@"
+beside=$((3 * cores > load_before ? 3 * cores : load_before))
+ctest --output-on-failure -j "$cores" --test-load "$((cores + beside))" "$@"
