@@ -5,8 +5,31 @@
 #include <QDate>
 #include <QString>
 
+#include <cmath>
+
 // How the reports write their figures.
 namespace reports {
+
+// The length of an amount's text, told from its whole part's digits where that is cheap: its
+// "0.00" text (`fixed`) or the plain text of a whole number; other plain texts as made. For a
+// long list's column widths, which measure only the longest texts.
+inline qsizetype amountTextLength(const data::Money &amount, bool fixed)
+{
+    const double value = amount.toDouble();
+    if (!fixed && value != std::floor(value))
+        return amount.toText().size();
+    double whole = std::fabs(value);
+    qsizetype digits = 1;
+    for (; whole >= 10 && digits < 20; whole /= 10)
+        ++digits;
+    return digits + (fixed ? 3 : 0) + (value < 0 ? 1 : 0);
+}
+
+// The length of dayText(date).
+inline qsizetype dayTextLength(const QDate &date)
+{
+    return date.isValid() ? 10 : 0;
+}
 
 // "dd-MM-yyyy"; an invalid date gives an empty text.
 inline QString dayText(const QDate &date)

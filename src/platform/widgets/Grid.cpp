@@ -218,6 +218,7 @@ struct GridRow
     qint64 tag = 0;
     QHash<int, QColor> backs; // cells with a colour of their own
     bool inTotals = true;
+    bool fromSource = false; // its cells are made by the rows' source when asked for
 };
 
 // The grid's rows and columns. With batching on (redraw off), changes reach the view as one
@@ -243,9 +244,31 @@ public:
     {
         if (row < 0 || row >= rows.size() || column < 0 || column >= columns.size())
             return {};
-        const QStringList &cells = rows[row].cells;
-        return column < cells.size() ? cells[column] : QString();
+        return cellOf(rows[row], column);
     }
+    QString cellOf(const GridRow &r, int column) const
+    {
+        if (r.fromSource)
+            return source(r.tag, column);
+        return column < r.cells.size() ? r.cells[column] : QString();
+    }
+
+    // Rows made by `text` as their cells are asked for, tagged 0 to count - 1, in place of
+    // the rows there were.
+    void setSourceRows(qsizetype count, Grid::RowSource text)
+    {
+        beginBigChange();
+        rows.clear();
+        source = std::move(text);
+        rows.resize(count);
+        for (qsizetype r = 0; r < count; ++r) {
+            rows[r].tag = r;
+            rows[r].fromSource = true;
+        }
+        m_totalsDirty = true;
+        endBigChange();
+    }
+    Grid::RowSource source;
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -364,6 +387,7 @@ public:
     {
         beginBigChange();
         rows.clear();
+        source = {};
         if (columnsToo)
             columns.clear();
         m_totalsDirty = true;
@@ -372,7 +396,14 @@ public:
 
     void setCell(int row, int column, const QString &text)
     {
-        QStringList &cells = rows[row].cells;
+        GridRow &r = rows[row];
+        // A row of the source keeps its cells itself once one of them is set.
+        if (r.fromSource) {
+            for (int c = 0; c < columns.size(); ++c)
+                r.cells.append(source(r.tag, c));
+            r.fromSource = false;
+        }
+        QStringList &cells = r.cells;
         while (cells.size() <= column)
             cells.append(QString());
         cells[column] = text;
@@ -399,9 +430,14 @@ public:
         if (m_totalsDirty) {
             m_totals.fill(0, columns.size());
             for (const GridRow &r : rows)
-                for (int c = 0; r.inTotals && c < columns.size() && c < r.cells.size(); ++c)
-                    if (columns[c].type == ColumnType::Number && !r.cells[c].isEmpty())
-                        m_totals[c] += gridNumber(r.cells[c]);
+                for (int c = 0; r.inTotals && c < columns.size() &&
+                                (r.fromSource || c < r.cells.size());
+                     ++c)
+                    if (columns[c].type == ColumnType::Number) {
+                        const QString text = cellOf(r, c);
+                        if (!text.isEmpty())
+                            m_totals[c] += gridNumber(text);
+                    }
             m_totalsDirty = false;
         }
         return column >= 0 && column < m_totals.size() ? m_totals[column] : 0;
@@ -412,9 +448,7 @@ public:
         if (column < 0 || column >= columns.size())
             return;
         const ColumnType type = columns[column].type;
-        auto text = [column](const GridRow &r) {
-            return column < r.cells.size() ? r.cells[column] : QString();
-        };
+        auto text = [this, column](const GridRow &r) { return cellOf(r, column); };
         auto less = [&](const GridRow &a, const GridRow &b) {
             switch (type) {
             case ColumnType::Number:
@@ -763,6 +797,16 @@ int Grid::addItem(const QStringList &cells, qint64 tag)
         updateTotalsLine();
     }
     return at;
+}
+
+void Grid::setSourceRows(qsizetype count, RowSource text)
+{
+    m_givenTotals.reset();
+    m_model->setSourceRows(count, std::move(text));
+    if (!m_model->resetOpen()) {
+        ensureCurrent();
+        updateTotalsLine();
+    }
 }
 
 int Grid::rowCount() const
