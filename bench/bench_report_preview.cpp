@@ -24,6 +24,11 @@
 //                      already (the old rows go as the new ones come)
 //   floor cpu ms       the bare read's CPU time
 //
+// And each window's search (the register, the order list whole, the order details and the tax
+// report: BM_*SearchCpu) as the clerk runs it, to the list painted, against its own statements
+// (caught as the search ran them, values written in) stepped to the end with no column read on
+// a connection of their own, five times each, interleaved: see measureSearchAgainstSql.
+//
 // The companies are made once and kept; point LORVANE_BENCH_CACHE at a folder of your own.
 // Choose sizes with --benchmark_filter, e.g. "orders:10000$".
 #include "data/Databases.h"
@@ -325,6 +330,13 @@ double sqlSteppedCpuMs(const QList<QByteArray> &statements, qint64 *rows)
     return processCpuMs() - cpu;
 }
 
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
 double medianOf(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -337,6 +349,7 @@ double medianOf(std::vector<double> v)
 //   sql cpu ms      its statements stepped to the end, median
 //   ratio           the one over the other
 //   search gap ms   the longest a timer of 10 ms went without a tick during a search
+//   window cpu ms   the part of the search's CPU time on the window's thread, median
 //   rows            rows listed;  sql rows  rows the statements stepped
 void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
                              const std::function<void()> &search,
@@ -346,18 +359,19 @@ void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
     window.show();
     QCoreApplication::processEvents();
     SearchStatements statements;
-    std::vector<double> searches, sqls;
+    std::vector<double> searches, sqls, windows;
     double gap = 0;
     qint64 rows = 0;
     for (auto _ : state) {
         for (int round = 0; round < 5; ++round) {
             PreviewTicks ticks;
-            const double cpu = processCpuMs();
+            const double cpu = processCpuMs(), window = threadCpuMs();
             search();
             QCoreApplication::processEvents();
             view->viewport()->repaint();
             QCoreApplication::processEvents();
             searches.push_back(processCpuMs() - cpu);
+            windows.push_back(threadCpuMs() - window);
             gap = std::max(gap, double(ticks.longestMs()));
             // (LORVANE_BENCH_SEARCH_ONLY: the searches alone, for a profile of them.)
             if (!qEnvironmentVariableIsSet("LORVANE_BENCH_SEARCH_ONLY"))
@@ -369,6 +383,7 @@ void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
     state.counters["sql cpu ms"] = q;
     state.counters["ratio"] = q > 0 ? s / q : 0;
     state.counters["search gap ms"] = gap;
+    state.counters["window cpu ms"] = medianOf(windows);
     state.counters["rows"] = listed();
     state.counters["sql rows"] = double(rows);
 }

@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace reports {
@@ -59,12 +61,13 @@ public:
     // value of another type is read as text() reads it.
     QString text(const db::RowView &row, int column)
     {
-        const QByteArrayView bytes = row.textBytes(column);
-        if (!bytes.data()) {
+        const db::RowView::Cell cell = row.cell(column);
+        if (cell.type != db::Value::Type::Text) {
             db::Value value;
             row.read(column, value);
             return text(column, value);
         }
+        const QByteArrayView bytes = cell.bytes.data() ? cell.bytes : QByteArrayView("", 0);
         if (column >= int(m_lastViewed.size()))
             m_lastViewed.resize(size_t(column) + 1);
         Last &last = m_lastViewed[size_t(column)];
@@ -96,7 +99,8 @@ public:
     // A date column's cell read in place.
     static QDate date(const db::RowView &row, int column)
     {
-        const QByteArrayView bytes = row.textBytes(column);
+        const db::RowView::Cell cell = row.cell(column);
+        const QByteArrayView bytes = cell.type == db::Value::Type::Text ? cell.bytes : QByteArrayView();
         if (!bytes.data()) {
             db::Value value;
             row.read(column, value);
@@ -158,8 +162,25 @@ class CellMoney
 public:
     Money of(const db::RowView &row, int column)
     {
-        row.read(column, m_value);
-        return of(m_value);
+        const db::RowView::Cell cell = row.cell(column);
+        switch (cell.type) {
+        case db::Value::Type::Null:
+            return Money();
+        case db::Value::Type::Integer:
+            return Money(cell.integer);
+        case db::Value::Type::Real:
+            return real(cell.real);
+        default:
+            row.read(column, m_value);
+            return of(m_value);
+        }
+    }
+    Money real(double value)
+    {
+        const auto it = m_reals.constFind(value);
+        if (it != m_reals.constEnd())
+            return *it;
+        return *m_reals.insert(value, Money::fromDouble(value));
     }
     Money of(const db::Value &value)
     {
@@ -168,21 +189,53 @@ public:
             return Money();
         case db::Value::Type::Integer:
             return Money(value.integer);
-        case db::Value::Type::Real: {
-            const auto it = m_reals.constFind(value.real);
-            if (it != m_reals.constEnd())
-                return *it;
-            return *m_reals.insert(value.real, Money::fromDouble(value.real));
-        }
+        case db::Value::Type::Real:
+            return real(value.real);
         default:
             return Money::fromVariant(value.toVariant());
         }
+    }
+    // A sum the engine's way (EngineSum::result()).
+    Money of(const QVariant &sum)
+    {
+        return sum.typeId() == QMetaType::Double ? real(sum.toDouble()) : Money::fromVariant(sum);
     }
 
 private:
     db::Value m_value;
     QHash<double, Money> m_reals;
 };
+
+// An id column's cell (an integer) read with one call into the connection.
+qint64 idCell(const db::RowView &row, int column)
+{
+    const db::RowView::Cell cell = row.cell(column);
+    return cell.type == db::Value::Type::Integer ? cell.integer
+                                                 : row.value(column).toVariant().toLongLong();
+}
+
+// A number column's cell read with one call into the connection; a text there (seldom) as
+// RowView::read reads it.
+void readNumberCell(const db::RowView &row, int column, db::Value &into)
+{
+    const db::RowView::Cell cell = row.cell(column);
+    switch (cell.type) {
+    case db::Value::Type::Integer:
+        into.type = cell.type;
+        into.integer = cell.integer;
+        break;
+    case db::Value::Type::Real:
+        into.type = cell.type;
+        into.real = cell.real;
+        break;
+    case db::Value::Type::Null:
+        into.type = cell.type;
+        break;
+    default:
+        row.read(column, into);
+        break;
+    }
+}
 
 std::optional<Money> optionalMoney(const QVariant &value)
 {
@@ -292,9 +345,9 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
             .arg(masterName ? QStringLiteral("a.AccountName") : QStringLiteral("t.AccountName"),
                  where.join(QStringLiteral(" AND "))),
         params, [&](const db::RowView &row) {
-            row.read(0, cells[0]);
+            readNumberCell(row, 0, cells[0]);
             for (int c = FirstNumber; c < Columns; ++c)
-                row.read(c, cells[c]);
+                readNumberCell(row, c, cells[c]);
             qty.add(cells[11]);
             tags.add(cells[12]);
             basic.add(cells[17]);
@@ -379,12 +432,9 @@ QVector<qint64> orderList(db::Database &database, const OrderListSearch &search)
 
 QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64> &ids)
 {
-    // Read in chunks of keys, each row put at its order's place in the list; an order that is
-    // no longer there is left out.
-    QHash<qint64, qsizetype> places;
-    places.reserve(ids.size());
-    for (qsizetype i = ids.size() - 1; i >= 0; --i)
-        places.insert(ids.at(i), i);
+    // Read in chunks of keys, each row put at its order's place in the list (found among the
+    // chunk's keys in key order); an order that is no longer there is left out.
+    std::vector<std::pair<qint64, qsizetype>> places;
     QVector<OrderListRow> placed(ids.size());
     QVector<bool> found(ids.size(), false);
     CellTexts texts;
@@ -393,8 +443,12 @@ QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64
         const qsizetype n = std::min<qsizetype>(db::KeyChunk, ids.size() - first);
         db::Params params;
         params.reserve(n);
-        for (qsizetype i = first; i < first + n; ++i)
+        places.clear();
+        for (qsizetype i = first; i < first + n; ++i) {
             params << ids.at(i);
+            places.emplace_back(ids.at(i), i);
+        }
+        std::sort(places.begin(), places.end());
         database.forEachRow(
             QStringLiteral(
                 "SELECT v.VoucherID, v.Date, v.VchNo, v.AccountName, a.Area, a.City, "
@@ -404,12 +458,13 @@ QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64
                 "WHERE v.VoucherID IN (%1)")
                 .arg(marks(int(n))),
             params, [&](const db::RowView &row) {
-                const qint64 id = row.value(0).toVariant().toLongLong();
-                const auto at = places.constFind(id);
-                if (at == places.constEnd())
+                const qint64 id = idCell(row, 0);
+                const auto at = std::lower_bound(places.cbegin(), places.cend(),
+                                                 std::pair<qint64, qsizetype>(id, -1));
+                if (at == places.cend() || at->first != id)
                     return;
-                OrderListRow &o = placed[*at];
-                found[*at] = true;
+                OrderListRow &o = placed[at->second];
+                found[at->second] = true;
                 const auto text = [&](int c) { return texts.text(row, c); };
                 o.voucherId = id;
                 o.date = CellTexts::date(row, 1);
@@ -489,7 +544,7 @@ OrderDetails orderDetails(db::Database &database, const JobSearch &search)
         params, [&](const db::RowView &row) {
             const auto text = [&](int c) { return texts.text(row, c); };
             JobRow j;
-            j.voucherId = row.value(0).toVariant().toLongLong();
+            j.voucherId = idCell(row, 0);
             j.date = CellTexts::date(row, 1);
             j.vchNo = text(2);
             j.customer = text(3);
@@ -533,7 +588,7 @@ TaxReport taxReport(db::Database &database, const JobSearch &search)
         t.customer = db::variantText(key[3].toVariant());
         Money *const figures[] = {&t.basic, &t.sgst, &t.cgst, &t.igst, &t.addTax};
         for (int f = 0; f < 5; ++f)
-            *figures[f] = Money::fromVariant(sums[f].result());
+            *figures[f] = amounts.of(sums[f].result());
         t.net = net;
         report.basic += t.basic;
         report.sgst += t.sgst;
@@ -551,8 +606,10 @@ TaxReport taxReport(db::Database &database, const JobSearch &search)
         params, [&](const db::RowView &row) {
             // Read into the same values row after row: a text equal to the one above keeps
             // its bytes.
-            for (int c = 0; c < 12; ++c)
+            for (int c = 0; c < 4; ++c)
                 row.read(c, cells[c]);
+            for (int c = 4; c < 12; ++c)
+                readNumberCell(row, c, cells[c]);
             bool same = open;
             for (int k = 0; k < 4 && same; ++k)
                 same = cells[k] == key[k];

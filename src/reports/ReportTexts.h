@@ -10,19 +10,27 @@
 // How the reports write their figures.
 namespace reports {
 
-// The length of an amount's text, told from its whole part's digits where that is cheap: its
-// "0.00" text (`fixed`) or the plain text of a whole number; other plain texts as made. For a
-// long list's column widths, which measure only the longest texts.
+// The length of an amount's text, told from its digits without making it: its "0.00" text
+// (`fixed`) or its plain text (up to six decimals counted; one longer is made). For a long
+// list's column widths, which measure only the texts found longest.
 inline qsizetype amountTextLength(const data::Money &amount, bool fixed)
 {
     const double value = amount.toDouble();
-    if (!fixed && value != std::floor(value))
-        return amount.toText().size();
     double whole = std::fabs(value);
     qsizetype digits = 1;
     for (; whole >= 10 && digits < 20; whole /= 10)
         ++digits;
-    return digits + (fixed ? 3 : 0) + (value < 0 ? 1 : 0);
+    qsizetype decimals = fixed ? 2 : 0;
+    if (!fixed) {
+        double scaled = std::fabs(value);
+        while (decimals <= 6 && std::fabs(scaled - std::round(scaled)) > 1e-9 * (1 + scaled)) {
+            scaled *= 10;
+            ++decimals;
+        }
+        if (decimals > 6)
+            return amount.toText().size();
+    }
+    return digits + (decimals > 0 ? decimals + 1 : 0) + (value < 0 ? 1 : 0);
 }
 
 // The length of dayText(date).

@@ -92,6 +92,14 @@ JobReportWindow::Listing frmOrderDetails::readListing(db::Database &database,
             return amountTextLength(j.price, true);
         case 10:
             return amountTextLength(j.amount, true);
+        case 4:
+            return j.item.size();
+        case 5:
+            return j.remarks.size();
+        case 6:
+            return j.colour.size();
+        case 7:
+            return j.job.size();
         default:
             return cell(r, column).size();
         }
