@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace widgets {
 
@@ -443,33 +444,58 @@ public:
         return column >= 0 && column < m_totals.size() ? m_totals[column] : 0;
     }
 
-    void sortBy(int column, Qt::SortOrder order)
+    void sortBy(int column, Qt::SortOrder sortOrder)
     {
         if (column < 0 || column >= columns.size())
             return;
         const ColumnType type = columns[column].type;
-        auto text = [this, column](const GridRow &r) { return cellOf(r, column); };
-        auto less = [&](const GridRow &a, const GridRow &b) {
+        // Each row's key is read once (a row of a source makes its text once), then the rows
+        // are put in the keys' order.
+        struct Key
+        {
+            double number = 0;
+            QDate date;
+            QString text;
+        };
+        std::vector<Key> keys(size_t(rows.size()));
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            Key &k = keys[size_t(r)];
+            const QString text = cellOf(rows[r], column);
+            if (type == ColumnType::Number)
+                k.number = gridNumber(text);
+            else if (type == ColumnType::Date)
+                k.date = dateOf(text);
+            else
+                k.text = text;
+        }
+        auto less = [&](qsizetype a, qsizetype b) {
+            const Key &x = keys[size_t(a)], &y = keys[size_t(b)];
             switch (type) {
             case ColumnType::Number:
-                return gridNumber(text(a)) < gridNumber(text(b));
-            case ColumnType::Date: {
-                const QDate x = dateOf(text(a)), y = dateOf(text(b));
-                if (x.isValid() != y.isValid())
-                    return !x.isValid();
-                return x < y;
-            }
+                return x.number < y.number;
+            case ColumnType::Date:
+                if (x.date.isValid() != y.date.isValid())
+                    return !x.date.isValid();
+                return x.date < y.date;
             case ColumnType::Text:
                 break;
             }
-            return QString::compare(text(a), text(b), Qt::CaseInsensitive) < 0;
+            return QString::compare(x.text, y.text, Qt::CaseInsensitive) < 0;
         };
-        beginBigChange();
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(rows.begin(), rows.end(), less);
+        std::vector<qsizetype> order(size_t(rows.size()));
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            order[size_t(r)] = r;
+        if (sortOrder == Qt::AscendingOrder)
+            std::stable_sort(order.begin(), order.end(), less);
         else
-            std::stable_sort(rows.begin(), rows.end(),
-                             [&](const GridRow &a, const GridRow &b) { return less(b, a); });
+            std::stable_sort(order.begin(), order.end(),
+                             [&](qsizetype a, qsizetype b) { return less(b, a); });
+        QVector<GridRow> sorted;
+        sorted.reserve(rows.size());
+        for (const qsizetype r : order)
+            sorted.append(std::move(rows[r]));
+        beginBigChange();
+        rows = std::move(sorted);
         endBigChange();
     }
 
