@@ -312,13 +312,13 @@ double sqlSteppedCpuMs(const QList<QByteArray> &statements, qint64 *rows)
     const std::shared_ptr<db::Database> own = data::CompanyDb().openAnother();
     // It may be the search's own connection again, from the spare ones: no tracing here.
     sqlite3_trace_v2(own->handle(), 0, nullptr, nullptr);
+    // (LORVANE_BENCH_SHOW_SQL: the statements told, to check what is stepped.)
+    if (qEnvironmentVariableIsSet("LORVANE_BENCH_SHOW_SQL"))
+        for (const QByteArray &sql : statements)
+            fprintf(stderr, "SQL %s\n", sql.left(300).constData());
     const double cpu = processCpuMs();
     *rows = 0;
-    if (qEnvironmentVariableIsSet("LORVANE_BENCH_SHOW_SQL"))
-        fprintf(stderr, "statements %d\n", int(statements.size()));
     for (const QByteArray &sql : statements) {
-        if (qEnvironmentVariableIsSet("LORVANE_BENCH_SHOW_SQL"))
-            fprintf(stderr, "SQL %s\n", sql.left(300).constData());
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(own->handle(), sql.constData(), int(sql.size()), &stmt, nullptr) !=
             SQLITE_OK)
