@@ -24,6 +24,11 @@
 //                      already (the old rows go as the new ones come)
 //   floor cpu ms       the bare read's CPU time
 //
+// And each window's search (the register, the order list whole, the order details and the tax
+// report: BM_*SearchCpu) as the clerk runs it, to the list painted, against its own statements
+// (caught as the search ran them, values written in) stepped to the end with no column read on
+// a connection of their own, five times each, interleaved: see measureSearchAgainstSql.
+//
 // The companies are made once and kept; point LORVANE_BENCH_CACHE at a folder of your own.
 // Choose sizes with --benchmark_filter, e.g. "orders:10000$".
 #include "data/Databases.h"
@@ -32,7 +37,11 @@
 #include "platform/report/ViewerWidget.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/widgets/Grid.h"
 #include "platform/widgets/PagedList.h"
+#include "platform/db/Database.h"
+#include "platform/ui/LongWork.h"
+#include "reports/frmOrderDetails.h"
 #include "reports/frmOrderList.h"
 #include "reports/frmOrderRegister.h"
 #include "reports/frmTaxReport.h"
@@ -47,9 +56,12 @@
 #include <QGraphicsView>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 #include <functional>
 #include <malloc.h>
@@ -258,6 +270,182 @@ void BM_TaxReportSearch(benchmark::State &state)
     ui::setResponder({});
 }
 
+// ---- a search's CPU time against its own SQL ---------------------------------------------
+
+// The statements a window's search ran on its own connection, each with its values written in,
+// in the order they ran.
+class SearchStatements
+{
+public:
+    SearchStatements()
+    {
+        ui::setStoppableWorkHook([this](const char *step, db::Database &on) {
+            if (std::string(step) == "begun")
+                sqlite3_trace_v2(on.handle(), SQLITE_TRACE_STMT, &SearchStatements::traced, this);
+        });
+    }
+    ~SearchStatements() { ui::setStoppableWorkHook({}); }
+    QList<QByteArray> take()
+    {
+        QList<QByteArray> sql;
+        sql.swap(m_sql);
+        return sql;
+    }
+
+private:
+    static int traced(unsigned, void *self, void *stmt, void *)
+    {
+        char *sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
+        if (sql)
+            static_cast<SearchStatements *>(self)->m_sql << QByteArray(sql);
+        sqlite3_free(sql);
+        return 0;
+    }
+    QList<QByteArray> m_sql;
+};
+
+// The CPU time of the statements run again on a connection of their own to the company file (as
+// the search's), each stepped to its end with no column read; the connection's opening is not
+// counted.
+double sqlSteppedCpuMs(const QList<QByteArray> &statements, qint64 *rows)
+{
+    const std::shared_ptr<db::Database> own = data::CompanyDb().openAnother();
+    // It may be the search's own connection again, from the spare ones: no tracing here.
+    sqlite3_trace_v2(own->handle(), 0, nullptr, nullptr);
+    // (LORVANE_BENCH_SHOW_SQL: the statements told, to check what is stepped.)
+    if (qEnvironmentVariableIsSet("LORVANE_BENCH_SHOW_SQL"))
+        for (const QByteArray &sql : statements)
+            fprintf(stderr, "SQL %s\n", sql.left(300).constData());
+    const double cpu = processCpuMs();
+    *rows = 0;
+    for (const QByteArray &sql : statements) {
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(own->handle(), sql.constData(), int(sql.size()), &stmt, nullptr) !=
+            SQLITE_OK)
+            continue;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            ++*rows;
+        sqlite3_finalize(stmt);
+    }
+    return processCpuMs() - cpu;
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+}
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// A window's search as the clerk runs it (the window on screen; until its rows are in the list,
+// painted, and no event waits), then its own SQL stepped to the end, interleaved five times:
+//   search cpu ms   the search's CPU time (the process's: its reading thread included), median
+//   sql cpu ms      its statements stepped to the end, median
+//   ratio           the one over the other
+//   search gap ms   the longest a timer of 10 ms went without a tick during a search
+//   window cpu ms   the part of the search's CPU time on the window's thread, median
+//   rows            rows listed;  sql rows  rows the statements stepped
+void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
+                             const std::function<void()> &search,
+                             const std::function<int()> &listed, QAbstractItemView *view)
+{
+    window.resize(1200, 700);
+    window.show();
+    QCoreApplication::processEvents();
+    SearchStatements statements;
+    std::vector<double> searches, sqls, windows;
+    double gap = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            PreviewTicks ticks;
+            const double cpu = processCpuMs(), window = threadCpuMs();
+            search();
+            QCoreApplication::processEvents();
+            view->viewport()->repaint();
+            QCoreApplication::processEvents();
+            searches.push_back(processCpuMs() - cpu);
+            windows.push_back(threadCpuMs() - window);
+            gap = std::max(gap, double(ticks.longestMs()));
+            // (LORVANE_BENCH_SEARCH_ONLY: the searches alone, for a profile of them.)
+            if (!qEnvironmentVariableIsSet("LORVANE_BENCH_SEARCH_ONLY"))
+                sqls.push_back(sqlSteppedCpuMs(statements.take(), &rows));
+        }
+    }
+    const double s = medianOf(searches), q = medianOf(sqls);
+    state.counters["search cpu ms"] = s;
+    state.counters["sql cpu ms"] = q;
+    state.counters["ratio"] = q > 0 ? s / q : 0;
+    state.counters["search gap ms"] = gap;
+    state.counters["window cpu ms"] = medianOf(windows);
+    state.counters["rows"] = listed();
+    state.counters["sql rows"] = double(rows);
+}
+
+void BM_RegisterSearchCpu(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });
+    frmOrderRegister w;
+    w.dtpFromDate->setDate(YearFrom);
+    w.dtpToDate->setDate(YearTo);
+    measureSearchAgainstSql(
+        state, w, [&w] { w.DoSearch(); }, [&w] { return w.Grid->rowCount(); }, w.Grid);
+    ui::setResponder({});
+}
+
+void BM_OrderListSearchCpu(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });
+    frmOrderList w;
+    w.dtpFromDate->setDate(YearFrom);
+    w.dtpToDate->setDate(YearTo);
+    w.chkEnableFastSearch->setChecked(false);
+    measureSearchAgainstSql(
+        state, w,
+        [&w] {
+            w.SearchOrders();
+            runEventsUntil([&w] { return !w.pagedList->filling(); });
+        },
+        [&w] { return w.pagedList->rowCount(); }, w.pagedList->list());
+    ui::setResponder({});
+}
+
+template <class Window>
+void jobSearchCpu(benchmark::State &state)
+{
+    companyOf(int(state.range(0)));
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });
+    Window w;
+    w.dtpFromDate->setDate(YearFrom);
+    w.dtpToDate->setDate(YearTo);
+    measureSearchAgainstSql(
+        state, w,
+        [&w] {
+            w.cmdOK_Click();
+            runEventsUntil([&w] { return !w.pagedList->filling(); });
+        },
+        [&w] { return w.pagedList->rowCount(); }, w.pagedList->list());
+    ui::setResponder({});
+}
+
+void BM_TaxReportSearchCpu(benchmark::State &state)
+{
+    jobSearchCpu<frmTaxReport>(state);
+}
+
+void BM_OrderDetailsSearchCpu(benchmark::State &state)
+{
+    jobSearchCpu<frmOrderDetails>(state);
+}
+
 void previewSizes(benchmark::internal::Benchmark *b)
 {
     b->ArgName("orders")->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -265,6 +453,10 @@ void previewSizes(benchmark::internal::Benchmark *b)
 BENCHMARK(BM_OrderRegisterPreview)->Apply(previewSizes);
 BENCHMARK(BM_OrderListPreview)->Apply(previewSizes);
 BENCHMARK(BM_TaxReportSearch)->Apply(previewSizes);
+BENCHMARK(BM_RegisterSearchCpu)->Apply(previewSizes);
+BENCHMARK(BM_OrderListSearchCpu)->Apply(previewSizes);
+BENCHMARK(BM_TaxReportSearchCpu)->Apply(previewSizes);
+BENCHMARK(BM_OrderDetailsSearchCpu)->Apply(previewSizes);
 
 } // namespace
 

@@ -73,11 +73,14 @@ JobSearch JobReportWindow::jobSearch() const
     return s;
 }
 
-void JobReportWindow::setRows(const QVector<QStringList> &rows)
+void JobReportWindow::setRows(const Listing &listing)
 {
     noteSearch();
-    pagedList->setResult(int(rows.size()),
-                         [rows](int first, int count) { return rows.mid(first, count); });
+    // The list makes a row's texts as it shows them.
+    if (listing.size() == 0)
+        pagedList->setResult(0, [](int, int) { return QVector<QStringList>(); });
+    else
+        pagedList->setResult(listing.size(), listing.cell, listing.length);
     pagedList->fillWholeList();
 }
 
@@ -107,7 +110,7 @@ void JobReportWindow::fillList()
         showRefusal(r);
         return;
     }
-    setRows(m_listing.rows);
+    setRows(m_listing);
     const QList<QLineEdit *> boxes = totalBoxes();
     for (int b = 0; b < boxes.size(); ++b)
         boxes.at(b)->setText(m_listing.totals.value(b));
@@ -128,20 +131,19 @@ void JobReportWindow::cmdPrint_Click()
 {
     // The list shows the rows of the last query, in its order: those rows are printed.
     const Listing &l = m_listing;
-    if (l.rows.isEmpty())
+    if (l.size() == 0)
         return;
     const QString title =
         periodText(QStringLiteral("ORDER DETAILS REGISTER FROM "), QStringLiteral(" TO "));
     // Each row made as it is staged, from the listing held by the source: a year's tax lines
     // are never made into staging rows all at once.
     const printing::StagingSource rows{
-        l.rows.size(), [title, columns = stagedColumns(), totalColumns = stagedTotalColumns(),
+        l.size(), [title, columns = stagedColumns(), totalColumns = stagedTotalColumns(),
                         listing = l, totalsShown = m_totalsShown](qsizetype r) {
-            const QStringList &cells = listing.rows.at(r);
             printing::StagingRow row;
             row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), listing.ids.at(r));
             for (int c = 0; c < columns.size(); ++c)
-                row.set(columns.at(c), cells.value(c + 1));
+                row.set(columns.at(c), listing.cell(r, c + 1));
             if (totalsShown)
                 for (int t = 0; t < totalColumns.size(); ++t)
                     row.set(totalColumns.at(t), listing.totals.value(t));

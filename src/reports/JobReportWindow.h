@@ -39,13 +39,16 @@ protected:
     void Form_Load();
 
     reports::JobSearch jobSearch() const;
-    // What the window's query returned, as the list and the boxes show it: each row's order
-    // and cells (the order's id first), and the totals' texts in the order of totalBoxes().
+    // What the window's query returned, as the list and the boxes show it: each row's order,
+    // its cells (the order's id first) made when asked for from what the query read, with each
+    // cell's length told cheaply, and the totals' texts in the order of totalBoxes().
     struct Listing
     {
         QVector<qint64> ids;
-        QVector<QStringList> rows;
+        std::function<QString(qsizetype row, int column)> cell;
+        std::function<qsizetype(qsizetype row, int column)> length;
         QStringList totals;
+        qsizetype size() const { return ids.size(); }
     };
     // The window's query of `search` on `database`, apart from the window (no control is read
     // there); throws db::DbError.
@@ -64,7 +67,7 @@ private:
     // Lists the rows and fills the boxes; a failure leaves an empty list and zero totals.
     void fillList();
     // Shows a search's rows, noted as the search the print and the export carry.
-    void setRows(const QVector<QStringList> &rows);
+    void setRows(const Listing &listing);
 
     Listing m_listing; // what the list and the boxes show
 };

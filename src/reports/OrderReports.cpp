@@ -11,6 +11,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace reports {
@@ -43,7 +45,10 @@ public:
             return *it;
         }
         case db::Value::Type::Integer:
-            return number(double(value.integer));
+            // As a whole number reads; those a double holds exactly share their texts.
+            if (value.integer > -CellTextsExactWhole && value.integer < CellTextsExactWhole)
+                return number(double(value.integer));
+            return QString::number(value.integer);
         case db::Value::Type::Real:
             return number(value.real);
         default:
@@ -51,13 +56,73 @@ public:
         }
     }
 
+    // A text column's cell read in place: a text equal to the column's in the row above
+    // gives that row's text again with no look-up, and a text met before its first text. A
+    // value of another type is read as text() reads it.
+    QString text(const db::RowView &row, int column)
+    {
+        const db::RowView::Cell cell = row.cell(column);
+        if (cell.type != db::Value::Type::Text) {
+            db::Value value;
+            row.read(column, value);
+            return text(column, value);
+        }
+        const QByteArrayView bytes = cell.bytes.data() ? cell.bytes : QByteArrayView("", 0);
+        if (column >= int(m_lastViewed.size()))
+            m_lastViewed.resize(size_t(column) + 1);
+        Last &last = m_lastViewed[size_t(column)];
+        if (last.valid && QByteArrayView(last.bytes) == bytes)
+            return last.text;
+        // A column whose texts seldom repeat (an order's number) is not looked up: each text
+        // is made as it comes.
+        if (last.lookups >= CellTextsTrialLookups && last.found * 4 < last.lookups) {
+            const QByteArray kept = bytes.toByteArray();
+            last.bytes = kept;
+            last.text = QString::fromUtf8(kept);
+            last.valid = true;
+            return last.text;
+        }
+        ++last.lookups;
+        auto it = m_texts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (it == m_texts.constEnd()) {
+            const QByteArray kept = bytes.toByteArray();
+            it = m_texts.insert(kept, QString::fromUtf8(kept));
+        } else {
+            ++last.found;
+        }
+        last.bytes = it.key();
+        last.text = *it;
+        last.valid = true;
+        return *it;
+    }
+
+    // A date column's cell read in place.
+    static QDate date(const db::RowView &row, int column)
+    {
+        const db::RowView::Cell cell = row.cell(column);
+        const QByteArrayView bytes = cell.type == db::Value::Type::Text ? cell.bytes : QByteArrayView();
+        if (!bytes.data()) {
+            db::Value value;
+            row.read(column, value);
+            return date(value);
+        }
+        return isoDate(bytes, [&row, column] { return row.value(column).toVariant(); });
+    }
+
     // A date stored as ISO text ("yyyy-MM-dd", maybe with a time), read without a detour.
     static QDate date(const db::Value &value)
     {
-        const QByteArray &b = value.bytes;
-        if (value.type != db::Value::Type::Text || b.size() < 10 || b.at(4) != '-' ||
-            b.at(7) != '-')
-            return db::variantDate(value.toVariant());
+        return isoDate(value.type == db::Value::Type::Text ? QByteArrayView(value.bytes)
+                                                           : QByteArrayView(),
+                       [&value] { return value.toVariant(); });
+    }
+
+private:
+    template <typename Variant>
+    static QDate isoDate(QByteArrayView b, const Variant &variant)
+    {
+        if (!b.data() || b.size() < 10 || b.at(4) != '-' || b.at(7) != '-')
+            return db::variantDate(variant());
         const auto digits = [&b](int from, int count) {
             int n = 0;
             for (int i = from; i < from + count; ++i)
@@ -67,7 +132,6 @@ public:
         return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
     }
 
-private:
     QString number(double n)
     {
         const auto it = m_numbers.constFind(n);
@@ -81,11 +145,97 @@ private:
         QByteArray bytes;
         QString text;
         bool valid = false;
+        qint64 lookups = 0, found = 0; // of the texts read in place
     };
+    static constexpr qint64 CellTextsTrialLookups = 1000;
+    static constexpr qint64 CellTextsExactWhole = 1000000000000000; // 1e15
     std::vector<Last> m_last;
+    std::vector<Last> m_lastViewed;
     QHash<QByteArray, QString> m_texts;
     QHash<double, QString> m_numbers;
 };
+
+// Amounts read in place, as Money::fromVariant reads them; a REAL met before (a price, a rate)
+// is not read again.
+class CellMoney
+{
+public:
+    Money of(const db::RowView &row, int column)
+    {
+        const db::RowView::Cell cell = row.cell(column);
+        switch (cell.type) {
+        case db::Value::Type::Null:
+            return Money();
+        case db::Value::Type::Integer:
+            return Money(cell.integer);
+        case db::Value::Type::Real:
+            return real(cell.real);
+        default:
+            row.read(column, m_value);
+            return of(m_value);
+        }
+    }
+    Money real(double value)
+    {
+        const auto it = m_reals.constFind(value);
+        if (it != m_reals.constEnd())
+            return *it;
+        return *m_reals.insert(value, Money::fromDouble(value));
+    }
+    Money of(const db::Value &value)
+    {
+        switch (value.type) {
+        case db::Value::Type::Null:
+            return Money();
+        case db::Value::Type::Integer:
+            return Money(value.integer);
+        case db::Value::Type::Real:
+            return real(value.real);
+        default:
+            return Money::fromVariant(value.toVariant());
+        }
+    }
+    // A sum the engine's way (EngineSum::result()).
+    Money of(const QVariant &sum)
+    {
+        return sum.typeId() == QMetaType::Double ? real(sum.toDouble()) : Money::fromVariant(sum);
+    }
+
+private:
+    db::Value m_value;
+    QHash<double, Money> m_reals;
+};
+
+// An id column's cell (an integer) read with one call into the connection.
+qint64 idCell(const db::RowView &row, int column)
+{
+    const db::RowView::Cell cell = row.cell(column);
+    return cell.type == db::Value::Type::Integer ? cell.integer
+                                                 : row.value(column).toVariant().toLongLong();
+}
+
+// A number column's cell read with one call into the connection; a text there (seldom) as
+// RowView::read reads it.
+void readNumberCell(const db::RowView &row, int column, db::Value &into)
+{
+    const db::RowView::Cell cell = row.cell(column);
+    switch (cell.type) {
+    case db::Value::Type::Integer:
+        into.type = cell.type;
+        into.integer = cell.integer;
+        break;
+    case db::Value::Type::Real:
+        into.type = cell.type;
+        into.real = cell.real;
+        break;
+    case db::Value::Type::Null:
+        into.type = cell.type;
+        break;
+    default:
+        row.read(column, into);
+        break;
+    }
+}
 
 std::optional<Money> optionalMoney(const QVariant &value)
 {
@@ -177,9 +327,11 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
     // A long result: its totals are summed as the engine sums, then read once.
     db::EngineSum qty, tags, basic, discount, net;
     CellTexts texts;
-    // Read into the same values row after row: a text equal to the one above keeps its bytes.
+    // The numbers are read into the same values row after row (a text equal to the one above
+    // keeps its bytes), the texts and dates in place.
     constexpr int Columns = 21;
     db::Value cells[Columns];
+    constexpr int FirstNumber = 11;
     database.forEachRow(
         QStringLiteral(
             "SELECT t.VoucherID, t.Date, t.SeriesName, t.VchNo, %1, "
@@ -193,26 +345,30 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
             .arg(masterName ? QStringLiteral("a.AccountName") : QStringLiteral("t.AccountName"),
                  where.join(QStringLiteral(" AND "))),
         params, [&](const db::RowView &row) {
-            for (int c = 0; c < Columns; ++c)
-                row.read(c, cells[c]);
+            readNumberCell(row, 0, cells[0]);
+            for (int c = FirstNumber; c < Columns; ++c)
+                readNumberCell(row, c, cells[c]);
             qty.add(cells[11]);
             tags.add(cells[12]);
             basic.add(cells[17]);
             discount.add(cells[19]);
             net.add(cells[20]);
             const auto text = [&](int c) { return texts.text(c, cells[c]); };
+            const auto inPlace = [&](int c) { return texts.text(row, c); };
             RegisterLine l;
-            l.voucherId = cells[0].toVariant().toLongLong();
-            l.date = CellTexts::date(cells[1]);
-            l.series = text(2);
-            l.vchNo = text(3);
-            l.customer = text(4);
-            l.deliveryDate = CellTexts::date(cells[5]);
-            l.mode = text(6);
-            l.item = text(7);
-            l.remarks = text(8);
-            l.colour = text(9);
-            l.status = text(10);
+            l.voucherId = cells[0].type == db::Value::Type::Integer
+                              ? cells[0].integer
+                              : cells[0].toVariant().toLongLong();
+            l.date = CellTexts::date(row, 1);
+            l.series = inPlace(2);
+            l.vchNo = inPlace(3);
+            l.customer = inPlace(4);
+            l.deliveryDate = CellTexts::date(row, 5);
+            l.mode = inPlace(6);
+            l.item = inPlace(7);
+            l.remarks = inPlace(8);
+            l.colour = inPlace(9);
+            l.status = inPlace(10);
             l.qty = text(11);
             l.tags = text(12);
             l.delivered = text(13);
@@ -276,39 +432,71 @@ QVector<qint64> orderList(db::Database &database, const OrderListSearch &search)
 
 QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64> &ids)
 {
-    return db::rowsByKey(
-        database, ids,
-        QStringLiteral("SELECT v.VoucherID, v.Date, v.VchNo, v.AccountName, a.Area, a.City, "
-                       "a.Mobile1, a.Mobile2, v.TotalQty, v.ON3, v.Total1, v.Discount, "
-                       "v.NetAmount, v.CashAmt, v.CardAmt, v.WalletAmt, v.ChequeAmt, v.Advance, "
-                       "v.TotalAmount, v.OT4 FROM Voucher v LEFT JOIN Account a "
-                       "ON a.AccountID = v.AccountID WHERE v.VoucherID IN (%1)"),
-        [](const db::Recordset &rs, int r) {
-            const QVector<QVariant> &row = rs.row(r);
-            const auto text = [&](int c) { return db::variantText(row.at(c)); };
-            OrderListRow o;
-            o.voucherId = row.at(0).toLongLong();
-            o.date = db::variantDate(row.at(1));
-            o.vchNo = text(2);
-            o.customer = text(3);
-            o.area = text(4);
-            o.city = text(5);
-            o.mobile1 = text(6);
-            o.mobile2 = text(7);
-            o.qty = Money::fromVariant(row.at(8));
-            o.tags = Money::fromVariant(row.at(9));
-            o.total = Money::fromVariant(row.at(10));
-            o.discount = Money::fromVariant(row.at(11));
-            o.net = Money::fromVariant(row.at(12));
-            o.cash = Money::fromVariant(row.at(13));
-            o.card = Money::fromVariant(row.at(14));
-            o.wallet = Money::fromVariant(row.at(15));
-            o.cheque = Money::fromVariant(row.at(16));
-            o.received = Money::fromVariant(row.at(17));
-            o.balance = Money::fromVariant(row.at(18));
-            o.refNo = text(19);
-            return o;
-        });
+    // Read in chunks of keys, each row put at its order's place in the list (found among the
+    // chunk's keys in key order); an order that is no longer there is left out.
+    std::vector<std::pair<qint64, qsizetype>> places;
+    QVector<OrderListRow> placed(ids.size());
+    QVector<bool> found(ids.size(), false);
+    CellTexts texts;
+    CellMoney money;
+    for (qsizetype first = 0; first < ids.size(); first += db::KeyChunk) {
+        const qsizetype n = std::min<qsizetype>(db::KeyChunk, ids.size() - first);
+        db::Params params;
+        params.reserve(n);
+        places.clear();
+        for (qsizetype i = first; i < first + n; ++i) {
+            params << ids.at(i);
+            places.emplace_back(ids.at(i), i);
+        }
+        std::sort(places.begin(), places.end());
+        database.forEachRow(
+            QStringLiteral(
+                "SELECT v.VoucherID, v.Date, v.VchNo, v.AccountName, a.Area, a.City, "
+                "a.Mobile1, a.Mobile2, v.TotalQty, v.ON3, v.Total1, v.Discount, v.NetAmount, "
+                "v.CashAmt, v.CardAmt, v.WalletAmt, v.ChequeAmt, v.Advance, v.TotalAmount, v.OT4 "
+                "FROM Voucher v LEFT JOIN Account a ON a.AccountID = v.AccountID "
+                "WHERE v.VoucherID IN (%1)")
+                .arg(marks(int(n))),
+            params, [&](const db::RowView &row) {
+                const qint64 id = idCell(row, 0);
+                const auto at = std::lower_bound(places.cbegin(), places.cend(),
+                                                 std::pair<qint64, qsizetype>(id, -1));
+                if (at == places.cend() || at->first != id)
+                    return;
+                OrderListRow &o = placed[at->second];
+                found[at->second] = true;
+                const auto text = [&](int c) { return texts.text(row, c); };
+                o.voucherId = id;
+                o.date = CellTexts::date(row, 1);
+                o.vchNo = text(2);
+                o.customer = text(3);
+                o.area = text(4);
+                o.city = text(5);
+                o.mobile1 = text(6);
+                o.mobile2 = text(7);
+                o.qty = money.of(row, 8);
+                o.tags = money.of(row, 9);
+                o.total = money.of(row, 10);
+                o.discount = money.of(row, 11);
+                o.net = money.of(row, 12);
+                o.cash = money.of(row, 13);
+                o.card = money.of(row, 14);
+                o.wallet = money.of(row, 15);
+                o.cheque = money.of(row, 16);
+                o.received = money.of(row, 17);
+                o.balance = money.of(row, 18);
+                o.refNo = text(19);
+            });
+    }
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < placed.size(); ++i)
+        if (found.at(i)) {
+            if (kept != i)
+                placed[kept] = std::move(placed[i]);
+            ++kept;
+        }
+    placed.resize(kept);
+    return placed;
 }
 
 // ---- order details and tax report ----------------------------------------------------------
@@ -346,25 +534,27 @@ OrderDetails orderDetails(db::Database &database, const JobSearch &search)
     db::Params params;
     const QString where = jobConditions(search, params);
     OrderDetails details;
+    CellTexts texts;
+    CellMoney money;
     database.forEachRow(
         QStringLiteral("SELECT d.VoucherID, d.Date, d.VchNo, d.AccountName, d.ItemName, "
                        "d.Remarks, d.Colour, d.JobName, d.Qty1, d.Price, d.Amount FROM Details d "
                        "WHERE %1 ORDER BY d.Date, d.VchNo, d.VoucherID, d.rowid")
             .arg(where),
         params, [&](const db::RowView &row) {
-            const auto text = [&](int c) { return db::variantText(row.value(c).toVariant()); };
+            const auto text = [&](int c) { return texts.text(row, c); };
             JobRow j;
-            j.voucherId = row.value(0).toVariant().toLongLong();
-            j.date = db::variantDate(row.value(1).toVariant());
+            j.voucherId = idCell(row, 0);
+            j.date = CellTexts::date(row, 1);
             j.vchNo = text(2);
             j.customer = text(3);
             j.item = text(4);
             j.remarks = text(5);
             j.colour = text(6);
             j.job = text(7);
-            j.qty = Money::fromVariant(row.value(8).toVariant());
-            j.price = Money::fromVariant(row.value(9).toVariant());
-            j.amount = Money::fromVariant(row.value(10).toVariant());
+            j.qty = money.of(row, 8);
+            j.price = money.of(row, 9);
+            j.amount = money.of(row, 10);
             details.qty += j.qty;
             details.amount += j.amount;
             details.jobs.append(std::move(j));
@@ -383,6 +573,8 @@ TaxReport taxReport(db::Database &database, const JobSearch &search)
     // One row per job, an order's jobs together (ordered by the grouping columns): the job
     // columns summed as the engine sums them, the net job by job as the order adds it.
     db::Value key[4];
+    db::Value cells[12];
+    CellMoney amounts;
     db::EngineSum sums[5];
     Money net;
     bool open = false;
@@ -396,7 +588,7 @@ TaxReport taxReport(db::Database &database, const JobSearch &search)
         t.customer = db::variantText(key[3].toVariant());
         Money *const figures[] = {&t.basic, &t.sgst, &t.cgst, &t.igst, &t.addTax};
         for (int f = 0; f < 5; ++f)
-            *figures[f] = Money::fromVariant(sums[f].result());
+            *figures[f] = amounts.of(sums[f].result());
         t.net = net;
         report.basic += t.basic;
         report.sgst += t.sgst;
@@ -412,23 +604,27 @@ TaxReport taxReport(db::Database &database, const JobSearch &search)
                        "ORDER BY d.Date, d.VchNo, d.VoucherID, d.AccountName, d.rowid")
             .arg(where),
         params, [&](const db::RowView &row) {
+            // Read into the same values row after row: a text equal to the one above keeps
+            // its bytes.
+            for (int c = 0; c < 4; ++c)
+                row.read(c, cells[c]);
+            for (int c = 4; c < 12; ++c)
+                readNumberCell(row, c, cells[c]);
             bool same = open;
             for (int k = 0; k < 4 && same; ++k)
-                same = row.value(k) == key[k];
+                same = cells[k] == key[k];
             if (!same) {
                 close();
                 for (int k = 0; k < 4; ++k)
-                    row.read(k, key[k]);
+                    key[k] = cells[k];
                 for (db::EngineSum &s : sums)
                     s = db::EngineSum();
                 net = Money();
                 open = true;
             }
             for (int f = 0; f < 5; ++f)
-                sums[f].add(row.value(4 + f));
-            const auto money = [&row](int column) {
-                return Money::fromVariant(row.value(column).toVariant());
-            };
+                sums[f].add(cells[4 + f]);
+            const auto money = [&](int column) { return amounts.of(cells[column]); };
             if (!money(9).isZero())
                 net += data::invoicedJobAmount(money(10), money(4), money(11),
                                                {money(5), money(6), money(7), money(8)});

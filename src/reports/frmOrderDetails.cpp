@@ -46,24 +46,64 @@ JobReportWindow::Listing frmOrderDetails::readListing(db::Database &database,
     const OrderDetails details = orderDetails(database, search);
     Listing l;
     l.ids.reserve(details.jobs.size());
-    l.rows.reserve(details.jobs.size());
-    qint64 previous = -1;
-    for (const JobRow &j : std::as_const(details.jobs)) {
-        const bool first = j.voucherId != previous;
+    for (const JobRow &j : std::as_const(details.jobs))
         l.ids << j.voucherId;
-        l.rows << QStringList{QString::number(j.voucherId),
-                              first ? dayText(j.date) : QString(),
-                              first ? j.vchNo : QString(),
-                              first ? j.customer : QString(),
-                              j.item,
-                              j.remarks,
-                              j.colour,
-                              j.job,
-                              j.qty.toFixed(),
-                              j.price.toFixed(),
-                              j.amount.toFixed()};
-        previous = j.voucherId;
-    }
+    // A following job of an order leaves the order's columns to its first.
+    const auto first = [jobs = details.jobs](qsizetype r) {
+        return r == 0 || jobs.at(r - 1).voucherId != jobs.at(r).voucherId;
+    };
+    l.cell = [jobs = details.jobs, first](qsizetype r, int column) {
+        const JobRow &j = jobs.at(r);
+        switch (column) {
+        case 0:
+            return QString::number(j.voucherId);
+        case 1:
+            return first(r) ? dayText(j.date) : QString();
+        case 2:
+            return first(r) ? j.vchNo : QString();
+        case 3:
+            return first(r) ? j.customer : QString();
+        case 4:
+            return j.item;
+        case 5:
+            return j.remarks;
+        case 6:
+            return j.colour;
+        case 7:
+            return j.job;
+        case 8:
+            return j.qty.toFixed();
+        case 9:
+            return j.price.toFixed();
+        case 10:
+            return j.amount.toFixed();
+        default:
+            return QString();
+        }
+    };
+    l.length = [jobs = details.jobs, first, cell = l.cell](qsizetype r, int column) {
+        const JobRow &j = jobs.at(r);
+        switch (column) {
+        case 1:
+            return first(r) ? dayTextLength(j.date) : 0;
+        case 8:
+            return amountTextLength(j.qty, true);
+        case 9:
+            return amountTextLength(j.price, true);
+        case 10:
+            return amountTextLength(j.amount, true);
+        case 4:
+            return j.item.size();
+        case 5:
+            return j.remarks.size();
+        case 6:
+            return j.colour.size();
+        case 7:
+            return j.job.size();
+        default:
+            return cell(r, column).size();
+        }
+    };
     l.totals = {details.qty.toFixed(), details.amount.toFixed()};
     return l;
 }

@@ -133,29 +133,80 @@ void frmOrderList::Form_Load()
 
 namespace {
 
+constexpr int OrderListColumns = 20;
+
+// The list's cell of `column` of one order, and the length of its text told without making
+// it where that is cheap (an amount's digits).
+QString orderListCell(const OrderListRow &o, int column)
+{
+    switch (column) {
+    case 0:
+        return QString::number(o.voucherId);
+    case 1:
+        return dayText(o.date);
+    case 2:
+        return o.vchNo;
+    case 3:
+        return o.customer;
+    case 4:
+        return o.area;
+    case 5:
+        return o.city;
+    case 6:
+        return o.mobile1;
+    case 7:
+        return o.mobile2;
+    case 8:
+        return o.qty.toText();
+    case 9:
+        return o.tags.toText();
+    case 10:
+        return o.total.toFixed();
+    case 11:
+        return o.discount.toFixed();
+    case 12:
+        return o.net.toFixed();
+    case 13:
+        return o.cash.toFixed();
+    case 14:
+        return o.card.toFixed();
+    case 15:
+        return o.wallet.toFixed();
+    case 16:
+        return o.cheque.toFixed();
+    case 17:
+        return o.received.toFixed();
+    case 18:
+        return o.balance.toFixed();
+    case 19:
+        return o.refNo;
+    default:
+        return QString();
+    }
+}
+
+qsizetype orderListCellLength(const OrderListRow &o, int column)
+{
+    const data::Money *const fixed[] = {&o.total, &o.discount, &o.net,      &o.cash,
+                                        &o.card,  &o.wallet,   &o.cheque,   &o.received,
+                                        &o.balance};
+    if (column >= 10 && column <= 18)
+        return amountTextLength(*fixed[column - 10], true);
+    if (column == 8 || column == 9)
+        return amountTextLength(column == 8 ? o.qty : o.tags, false);
+    if (column == 1)
+        return dayTextLength(o.date);
+    return orderListCell(o, column).size();
+}
+
 // The list's cells of one order.
 QStringList orderListCells(const OrderListRow &o)
 {
-    return QStringList{QString::number(o.voucherId),
-                       dayText(o.date),
-                       o.vchNo,
-                       o.customer,
-                       o.area,
-                       o.city,
-                       o.mobile1,
-                       o.mobile2,
-                       o.qty.toText(),
-                       o.tags.toText(),
-                       o.total.toFixed(),
-                       o.discount.toFixed(),
-                       o.net.toFixed(),
-                       o.cash.toFixed(),
-                       o.card.toFixed(),
-                       o.wallet.toFixed(),
-                       o.cheque.toFixed(),
-                       o.received.toFixed(),
-                       o.balance.toFixed(),
-                       o.refNo};
+    QStringList cells;
+    cells.reserve(OrderListColumns);
+    for (int c = 0; c < OrderListColumns; ++c)
+        cells << orderListCell(o, c);
+    return cells;
 }
 
 QVector<QStringList> orderListTexts(const QVector<OrderListRow> &rows)
@@ -200,14 +251,11 @@ bool frmOrderList::search(bool whole)
     // shows them all; Cancel leaves the list as it was.
     QVector<qint64> ids;
     QVector<OrderListRow> rows;
-    QVector<QStringList> texts;
     try {
         if (!searchApart([&](db::Database &database, const db::StopSwitch &stop) {
                 ids = orderList(database, s);
                 if (whole && !stop.stopped())
                     rows = orderListRows(database, ids);
-                if (whole && !stop.stopped())
-                    texts = orderListTexts(rows);
             }))
             return false;
     } catch (const db::DbError &e) {
@@ -224,9 +272,12 @@ bool frmOrderList::search(bool whole)
     m_ids = std::move(ids);
     noteSearch();
     if (whole) {
+        // The list makes a row's texts as it shows them.
         m_shown = std::move(rows);
-        pagedList->setResult(int(texts.size()),
-                             [texts](int first, int count) { return texts.mid(first, count); });
+        pagedList->setResult(
+            m_shown.size(),
+            [rows = m_shown](qsizetype r, int c) { return orderListCell(rows.at(r), c); },
+            [rows = m_shown](qsizetype r, int c) { return orderListCellLength(rows.at(r), c); });
         pagedList->fillWholeList();
     }
     return true;

@@ -15,7 +15,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -73,6 +72,71 @@ constexpr int RegisterIdColumn = 1;
 const char *const RegisterStaging[] = {"T1",  nullptr, "T2",  "T3",  "T4",  "T5",  "T6",
                                        "T7",  "T8",    "T9",  "T10", "T11", "T17", "T31",
                                        "T32", "T33",   "T34", "T35", "T12", "T13", "T14"};
+
+// The grid's cell of `column` of line `index` of the register: a following line of an order
+// leaves the order's columns to its first.
+QString registerLineCell(const Register &reg, qsizetype index, int column)
+{
+    const RegisterLine &l = reg.lines.at(index);
+    const auto first = [&reg, &l, index] {
+        return index == 0 || reg.lines.at(index - 1).voucherId != l.voucherId;
+    };
+    switch (column) {
+    case 0:
+        return first() ? dayText(l.date) : QString();
+    case 1:
+        return QString::number(l.voucherId);
+    case 2:
+        return first() ? l.series : QString();
+    case 3:
+        return first() ? l.vchNo : QString();
+    case 4:
+        return first() ? l.customer : QString();
+    case 5:
+        return dayText(l.deliveryDate);
+    case 6:
+        return first() ? l.mode : QString();
+    case 7:
+        return l.item;
+    case 8:
+        return l.remarks;
+    case 9:
+        return l.colour;
+    case 10:
+        return l.status;
+    case 11:
+        return l.qty;
+    case 12:
+        return l.tags;
+    case 13:
+        return l.delivered;
+    case 14:
+        return l.toStore;
+    case 15:
+        return l.toShop;
+    case 16:
+        return l.ready;
+    case 17:
+        return l.basic;
+    case 18:
+        return l.discountRate;
+    case 19:
+        return l.discountAmt;
+    case 20:
+        return l.net;
+    default:
+        return QString();
+    }
+}
+
+QStringList registerLineCells(const Register &reg, qsizetype index)
+{
+    QStringList cells;
+    cells.reserve(int(std::size(RegisterColumns)));
+    for (int c = 0; c < int(std::size(RegisterColumns)); ++c)
+        cells << registerLineCell(reg, index, c);
+    return cells;
+}
 
 } // namespace
 
@@ -192,22 +256,12 @@ void frmOrderRegister::DoSearch()
     s.byDelivery = m_totalsShown && chkDelivery->isChecked();
     s.customer = {cboSearch->currentText(), txtSearch->text()};
     s.line = {cboSearch1->currentText(), txtSearch1->text()};
-    // The lines and their cells are read apart from the window; Cancel leaves the grid as it
-    // was.
+    // The lines are read apart from the window; Cancel leaves the grid as it was. A cell's text
+    // is made when the grid shows it.
     Register reg;
-    QVector<QStringList> cells;
     try {
-        if (!searchApart([&](db::Database &database, const db::StopSwitch &stop) {
+        if (!searchApart([&](db::Database &database, const db::StopSwitch &) {
                 reg = orderRegister(database, s);
-                // Many lines share a day: each day's text is made once.
-                QHash<QDate, QString> days;
-                const auto day = [&days](const QDate &date) {
-                    auto it = days.constFind(date);
-                    return it != days.constEnd() ? *it : *days.insert(date, dayText(date));
-                };
-                cells.reserve(reg.lines.size());
-                for (qsizetype i = 0; i < reg.lines.size() && !stop.stopped(); ++i)
-                    cells << lineCells(reg, i, day);
             }))
             return;
     } catch (const db::DbError &e) {
@@ -223,9 +277,9 @@ void frmOrderRegister::DoSearch()
     Grid->setRedraw(false);
     Grid->clearRows();
     m_register = std::move(reg);
-    for (qsizetype i = 0; i < cells.size(); ++i)
-        Grid->addItem(cells.at(i), i);
-    cells.clear();
+    Grid->setSourceRows(m_register.lines.size(), [reg = m_register](qint64 tag, int column) {
+        return tag >= 0 && tag < reg.lines.size() ? registerLineCell(reg, tag, column) : QString();
+    });
     Grid->setRedraw(true);
     // With no line the two counts stay blank, as there is nothing to count.
     const bool none = m_register.lines.isEmpty();
@@ -234,35 +288,6 @@ void frmOrderRegister::DoSearch()
     txtV2->setText(m_register.basic.toFixed());
     txtV3->setText(m_register.discount.toFixed());
     txtV4->setText(m_register.net.toFixed());
-}
-
-template <typename DayText>
-QStringList frmOrderRegister::lineCells(const Register &reg, qsizetype index, const DayText &day)
-{
-    const RegisterLine &l = reg.lines.at(index);
-    // A following line of an order leaves the order's columns to its first.
-    const bool first = index == 0 || reg.lines.at(index - 1).voucherId != l.voucherId;
-    return {first ? day(l.date) : QString(),
-            QString::number(l.voucherId),
-            first ? l.series : QString(),
-            first ? l.vchNo : QString(),
-            first ? l.customer : QString(),
-            day(l.deliveryDate),
-            first ? l.mode : QString(),
-            l.item,
-            l.remarks,
-            l.colour,
-            l.status,
-            l.qty,
-            l.tags,
-            l.delivered,
-            l.toStore,
-            l.toShop,
-            l.ready,
-            l.basic,
-            l.discountRate,
-            l.discountAmt,
-            l.net};
 }
 
 void frmOrderRegister::cmdPrint_Click()
@@ -288,8 +313,7 @@ void frmOrderRegister::cmdPrint_Click()
     const printing::StagingSource rows{
         order.size(), [reg, order, title, totals](qsizetype i) {
             const qint64 index = order.at(i);
-            const QStringList cells =
-                lineCells(reg, index, [](const QDate &date) { return dayText(date); });
+            const QStringList cells = registerLineCells(reg, index);
             printing::StagingRow row;
             row.set(QStringLiteral("T16"), title);
             row.set(QStringLiteral("N1"), reg.lines.at(index).voucherId);

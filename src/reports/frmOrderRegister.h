@@ -47,9 +47,6 @@ protected:
 private:
     void SetGridColumns();
     void clearResult();
-    // The grid's cells of line `index` of the register; `day` writes a date.
-    template <typename DayText>
-    static QStringList lineCells(const reports::Register &reg, qsizetype index, const DayText &day);
 
     bool m_totalsShown = true;
     // What the grid and the total boxes show: the print is made from it. A grid row's tag

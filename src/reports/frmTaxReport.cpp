@@ -46,21 +46,37 @@ JobReportWindow::Listing frmTaxReport::readListing(db::Database &database,
     const TaxReport report = taxReport(database, search);
     Listing l;
     l.ids.reserve(report.orders.size());
-    l.rows.reserve(report.orders.size());
-    // The sums as plain numbers, the totals below in "0.00".
-    for (const TaxRow &t : std::as_const(report.orders)) {
+    for (const TaxRow &t : std::as_const(report.orders))
         l.ids << t.voucherId;
-        l.rows << QStringList{QString::number(t.voucherId),
-                              dayText(t.date),
-                              t.vchNo,
-                              t.customer,
-                              t.basic.toText(),
-                              t.sgst.toText(),
-                              t.cgst.toText(),
-                              t.igst.toText(),
-                              t.addTax.toText(),
-                              t.net.toText()};
-    }
+    // The sums as plain numbers, the totals below in "0.00".
+    const auto figure = [](const TaxRow &t, int column) -> const data::Money & {
+        const data::Money *const figures[] = {&t.basic, &t.sgst,   &t.cgst,
+                                              &t.igst,  &t.addTax, &t.net};
+        return *figures[column - 4];
+    };
+    l.cell = [orders = report.orders, figure](qsizetype r, int column) {
+        const TaxRow &t = orders.at(r);
+        switch (column) {
+        case 0:
+            return QString::number(t.voucherId);
+        case 1:
+            return dayText(t.date);
+        case 2:
+            return t.vchNo;
+        case 3:
+            return t.customer;
+        default:
+            return column >= 4 && column <= 9 ? figure(t, column).toText() : QString();
+        }
+    };
+    l.length = [orders = report.orders, figure, cell = l.cell](qsizetype r, int column) {
+        const TaxRow &t = orders.at(r);
+        if (column == 1)
+            return dayTextLength(t.date);
+        if (column >= 4 && column <= 9)
+            return amountTextLength(figure(t, column), false);
+        return cell(r, column).size();
+    };
     l.totals = {report.basic.toFixed(), report.sgst.toFixed(),   report.cgst.toFixed(),
                 report.igst.toFixed(),  report.addTax.toFixed(), report.net.toFixed()};
     return l;

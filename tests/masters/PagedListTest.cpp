@@ -192,3 +192,60 @@ TEST(PagedListWidget, EveryFillWidensTheColumnsToTheirWidestValue)
         EXPECT_GE(tree->columnWidth(1), tree->fontMetrics().horizontalAdvance(longest));
     }
 }
+
+// A whole list from a source of cells: its rows make their texts as the list shows them (and as
+// rowTexts() is asked), stand as the columns say, open by their key, take a text set on them,
+// and the columns are widened by the cells the source's lengths find longest.
+TEST(PagedListWidget, AWholeListFromACellSourceMakesItsTextsWhenShown)
+{
+    const QString longest = QStringLiteral("KORAMANGALA 8TH BLOCK, THIRUVANANTHAPURAM");
+    const auto text = [&](qsizetype r, int c) {
+        if (c == 0)
+            return QString::number(r + 1);
+        if (c == 1)
+            return r == 700 ? longest : QStringLiteral("Town %1").arg(r + 1);
+        return QStringLiteral("%1.00").arg(r);
+    };
+    for (const bool slices : {false, true}) {
+        SCOPED_TRACE(slices ? "in slices" : "at once");
+        PagedList list;
+        list.setColumns({"ID", "Town", "Amount"}, {0, 60, 60});
+        list.setColumnAlignments({Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight});
+        list.setWholeListInSlices(slices);
+        list.show();
+        qsizetype measured = 0;
+        list.setResult(1000, text, [&](qsizetype r, int c) {
+            ++measured;
+            return text(r, c).size();
+        });
+        list.fillWholeList();
+        while (list.filling())
+            QCoreApplication::processEvents();
+        QTreeWidget *tree = list.list();
+        ASSERT_EQ(list.rowCount(), 1000);
+        ASSERT_EQ(tree->topLevelItemCount(), 1000);
+        EXPECT_EQ(tree->topLevelItem(999)->text(1), QStringLiteral("Town 1000"));
+        EXPECT_EQ(tree->topLevelItem(999)->textAlignment(2) & Qt::AlignHorizontal_Mask,
+                  int(Qt::AlignRight));
+        EXPECT_EQ(list.rowTexts(5), QStringList({"Town 6", "5.00"}));
+        if (slices) { // the slices' widths come from the lengths of the cells, hidden ones left
+            EXPECT_EQ(measured, 2000);
+            EXPECT_GE(tree->columnWidth(1), tree->fontMetrics().horizontalAdvance(longest));
+        }
+
+        QStringList opened;
+        QObject::connect(&list, &PagedList::rowOpened, [&](const QString &key) { opened << key; });
+        tree->setCurrentItem(tree->topLevelItem(3));
+        QTest::keyClick(tree, Qt::Key_Return);
+        EXPECT_EQ(opened, QStringList({"4"}));
+
+        tree->topLevelItem(0)->setText(1, QStringLiteral("set"));
+        EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("set"));
+        EXPECT_EQ(tree->topLevelItem(0)->text(2), QStringLiteral("0.00"));
+
+        // A page of the same result is made whole.
+        list.setPageSize(20);
+        list.fillListPage(2);
+        EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("Town 41"));
+    }
+}

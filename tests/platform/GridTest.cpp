@@ -519,6 +519,54 @@ TEST(Grid, SortsByStoredValuesOfTheColumnType)
     EXPECT_EQ(g.cellText(0, 1), QStringLiteral("9"));
 }
 
+// Rows whose cells the caller's source makes when asked for: shown, sorted, totalled and
+// exported as stored rows are, each with its tag; a cell set on one is kept by its row.
+TEST(Grid, SourceRowsMakeTheirCellsWhenAskedAndKeepACellSetOnThem)
+{
+    Grid g;
+    g.addColumn(QStringLiteral("Name"));
+    g.addColumn(QStringLiteral("Amount"), 80, Right, ColumnType::Number, QStringLiteral("0.00"));
+    g.setTotalsLineShown(true);
+    const QStringList names{"b", "a", "C"}, amounts{"10", "9", "100.5"};
+    int asked = 0;
+    g.addItem(QStringLiteral("old\t1"), 7);
+    g.setSourceRows(3, [&](qint64 tag, int column) {
+        ++asked;
+        return (column == 0 ? names : amounts).value(int(tag));
+    });
+    EXPECT_EQ(asked, 0); // nothing is made until it is asked for
+    ASSERT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.rowTag(2), 2);
+    EXPECT_EQ(g.cellText(2, 0), QStringLiteral("C"));
+    EXPECT_EQ(g.displayText(2, 1), QStringLiteral("100.50"));
+    EXPECT_DOUBLE_EQ(g.columnTotal(1), 119.5);
+
+    g.sortByColumnValues(1, Qt::DescendingOrder);
+    QList<qint64> tags;
+    for (int r = 0; r < g.rowCount(); ++r)
+        tags << g.rowTag(r);
+    EXPECT_EQ(tags, (QList<qint64>{2, 0, 1}));
+    EXPECT_EQ(g.cellText(1, 0), QStringLiteral("b"));
+
+    g.setCellText(1, 1, QStringLiteral("20"));
+    g.sortByColumnValues(0, Qt::AscendingOrder);
+    EXPECT_EQ(g.cellText(1, 0), QStringLiteral("b"));
+    EXPECT_EQ(g.cellText(1, 1), QStringLiteral("20"));
+    EXPECT_EQ(g.cellText(0, 1), QStringLiteral("9"));
+    EXPECT_DOUBLE_EQ(g.columnTotal(1), 129.5);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rows.csv"));
+    ASSERT_TRUE(g.exportCsv(path, nullptr, nullptr, false));
+    EXPECT_EQ(readAll(path), QByteArray("\xEF\xBB\xBF") + "Name,Amount,\r\na,9,\r\nb,20,\r\nC,100.5,\r\n");
+
+    g.clearRows();
+    asked = 0;
+    g.addItem(QStringLiteral("new\t5"), 9);
+    EXPECT_EQ(g.cellText(0, 0), QStringLiteral("new"));
+    EXPECT_EQ(asked, 0);
+}
+
 TEST(Grid, CsvExportWritesStoredTextsQuotedAsNeeded)
 {
     QTemporaryDir dir;

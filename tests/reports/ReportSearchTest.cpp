@@ -255,18 +255,21 @@ TEST_F(ReportSearch, ALongWholeListGoesInWhileTheWindowAnswers)
                           list->rowTexts(row).value(c - 1))
                     << row << ", " << c;
 
-        // A search while the list still fills (forty thousand rows are many slices): the list
-        // is its rows alone, nothing of the fill before comes after them.
+        // A search while the list still fills (forty thousand rows are more than a slice): the
+        // list is its rows alone, nothing of the fill before comes after them. (The fill before
+        // may end while the search reads, as the window answers meanwhile.)
         w->cmdOK->click();
         ASSERT_TRUE(list->filling());
         w->dtpFromDate->setDate(QDate(2024, 6, 1));
         w->dtpToDate->setDate(QDate(2024, 6, 30));
         w->cmdOK->click();
         EXPECT_FALSE(list->filling());
+        const int filledBySearch = filledSignals;
         QCoreApplication::processEvents();
         EXPECT_EQ(list->rowCount(), 0);
         EXPECT_EQ(list->list()->topLevelItemCount(), 0);
-        EXPECT_EQ(filledSignals, 2);
+        EXPECT_GE(filledBySearch, 2);
+        EXPECT_EQ(filledSignals, filledBySearch);
         w->close();
     }
 }

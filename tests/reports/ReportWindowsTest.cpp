@@ -181,6 +181,20 @@ TEST_F(ReportWindows, RegisterShowsOrdersOnceAndOpensThemFromAnyLine)
     EXPECT_EQ(w->Grid->cellText(1, 4), QString());
     EXPECT_EQ(w->Grid->cellText(1, 5), QStringLiteral("03-05-2024"));
     EXPECT_EQ(w->Grid->displayText(2, 17), QStringLiteral("354.00"));
+    // Every column of an order's first line and of its following line, as the grid shows them.
+    const auto shownRow = [w](int row) {
+        QStringList cells;
+        for (int c = 0; c < w->Grid->columnCount(); ++c)
+            cells << w->Grid->displayText(row, c);
+        return cells;
+    };
+    const QString id = QString::number(order1);
+    EXPECT_EQ(shownRow(0), QStringList({"01-05-2024", id, "", "1", "Asha Rao", "03-05-2024", "N.A.",
+                                        "Shirt", "Starch", "Blue", "Due", "2", "4", "2", "0", "0",
+                                        "0", "236.00", "0.00", "0.00", "236.00"}));
+    EXPECT_EQ(shownRow(1), QStringList({"", id, "", "", "", "03-05-2024", "", "Saree", "Starch",
+                                        "Blue", "Due", "1", "1", "1", "0", "0", "0", "118.00",
+                                        "0.00", "0.00", "118.00"}));
     EXPECT_EQ(QStringList({w->txtV1->text(), w->txtV5->text(), w->txtV2->text(), w->txtV4->text()}),
               QStringList({"7", "12", "826.00", "826.00"}));
 

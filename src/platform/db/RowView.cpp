@@ -171,6 +171,37 @@ QString RowView::text(int column) const
     return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
 }
 
+RowView::Cell RowView::cell(int column) const
+{
+    sqlite3_value *value = sqlite3_column_value(m_stmt, column);
+    Cell c;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        c.type = Value::Type::Integer;
+        c.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        c.type = Value::Type::Real;
+        c.real = sqlite3_value_double(value);
+        break;
+    case SQLITE_TEXT: {
+        c.type = Value::Type::Text;
+        const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+        c.bytes = QByteArrayView(text, sqlite3_value_bytes(value));
+        break;
+    }
+    case SQLITE_BLOB: {
+        c.type = Value::Type::Blob;
+        const auto *blob = static_cast<const char *>(sqlite3_value_blob(value));
+        c.bytes = QByteArrayView(blob, sqlite3_value_bytes(value));
+        break;
+    }
+    default:
+        break;
+    }
+    return c;
+}
+
 QByteArrayView RowView::textBytes(int column) const
 {
     if (sqlite3_column_type(m_stmt, column) != SQLITE_TEXT)

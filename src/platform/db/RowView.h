@@ -71,6 +71,19 @@ public:
     // A text column's bytes (UTF-8) as the engine holds them, valid only inside the call that
     // hands the row over; empty for a value of another type.
     QByteArrayView textBytes(int column) const;
+    // A column's value as the engine holds it, read with one call into the connection (the
+    // others a bare read of the row's own value): its type, the number of an integer or a
+    // real, the bytes of a text or blob in place (valid only inside the call that hands the
+    // row over). For the long lists read on a connection of their own, whose every cell the
+    // calls above would each enter the connection for.
+    struct Cell
+    {
+        Value::Type type = Value::Type::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView bytes;
+    };
+    Cell cell(int column) const;
     // Whether a condition holds: false for false and for Null (an unknown condition).
     bool isTrue(int column) const;
     // The row's columns and each one's name as the statement gives it (UTF-8).

@@ -1,4 +1,5 @@
 #include "platform/widgets/Grid.h"
+#include "platform/widgets/GridModel.h"
 
 #include "platform/core/TypedText.h"
 #include "platform/ui/Dialogs.h"
@@ -6,446 +7,79 @@
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDesktopServices>
-#include <QDir>
 #include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace widgets {
 
-namespace {
-
-// Rounds a non-negative decimal text ("1.005") to `decimals` places, halves away from
-// zero, on its decimal digits rather than on the binary double.
-QString roundedDecimal(const QString &digits, int decimals)
-{
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    QString whole = point < 0 ? digits : digits.left(point);
-    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
-    bool up = false;
-    if (fraction.size() > decimals) {
-        up = fraction.at(decimals) >= QLatin1Char('5');
-        fraction.truncate(decimals);
-    }
-    fraction = fraction.leftJustified(decimals, QLatin1Char('0'));
-    QString all = whole + fraction;
-    if (up) {
-        qsizetype i = all.size() - 1;
-        for (; i >= 0; --i) {
-            if (all[i] == QLatin1Char('9')) {
-                all[i] = QLatin1Char('0');
-            } else {
-                all[i] = QChar(all[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0)
-            all.prepend(QLatin1Char('1'));
-    }
-    whole = all.left(all.size() - decimals);
-    fraction = all.right(decimals);
-    return decimals > 0 ? whole + QLatin1Char('.') + fraction : whole;
-}
-
-QString pictureNumber(double value, const QString &picture)
-{
-    const qsizetype point = picture.indexOf(QLatin1Char('.'));
-    const QString intPart = point < 0 ? picture : picture.left(point);
-    int required = 0, optional = 0;
-    if (point >= 0) {
-        for (qsizetype i = point + 1; i < picture.size(); ++i) {
-            if (picture[i] == QLatin1Char('0'))
-                ++required;
-            else if (picture[i] == QLatin1Char('#'))
-                ++optional;
-        }
-    }
-    QString s =
-        roundedDecimal(QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest),
-                       required + optional);
-    if (optional > 0) {
-        int drop = 0;
-        while (drop < optional && s.endsWith(QLatin1Char('0'))) {
-            s.chop(1);
-            ++drop;
-        }
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    qsizetype dot = s.indexOf(QLatin1Char('.'));
-    if (!intPart.contains(QLatin1Char('0')) && s.startsWith(QLatin1String("0.")))
-        s.remove(0, 1), dot = 0; // "#.00" shows 0.5 as .50
-    if (intPart.contains(QLatin1Char(','))) {
-        for (qsizetype i = (dot < 0 ? s.size() : dot) - 3; i > 0; i -= 3)
-            s.insert(i, QLatin1Char(','));
-    }
-    const bool nonZero = std::any_of(s.cbegin(), s.cend(), [](QChar c) {
-        return c >= QLatin1Char('1') && c <= QLatin1Char('9');
-    });
-    return value < 0 && nonZero ? QLatin1Char('-') + s : s;
-}
-
-// A total as plain number text: 1750.5, 354, 0; no exponent and no binary noise.
-QString plainNumber(double value)
-{
-    if (std::fabs(value) >= 1e15)
-        return QString::number(value, 'f', 0);
-    QString s = QString::number(value, 'g', 15);
-    if (s.contains(QLatin1Char('e')))
-        s = roundedDecimal(QString::number(std::fabs(value), 'f', 15), 15);
-    if (s.contains(QLatin1Char('.'))) {
-        while (s.endsWith(QLatin1Char('0')))
-            s.chop(1);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
-    }
-    if (value < 0 && !s.startsWith(QLatin1Char('-')))
-        s.prepend(QLatin1Char('-'));
-    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
-}
-
-QDate dateOf(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const char *f : {"dd-MM-yyyy", "yyyy-MM-dd", "dd/MM/yyyy", "d-M-yyyy", "d/M/yyyy"}) {
-        const QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid())
-            return d;
-    }
-    return {};
-}
-
-// A cell a spreadsheet would take for a formula (or a command) is written after a single
-// quote, so it opens as the text it is: a text beginning with "=", "+", "-", "@", a tab or a
-// carriage return. A number column's numbers ("-250.00") stay numbers.
-QString spreadsheetText(const QString &text, bool numberColumn)
-{
-    if (text.isEmpty())
-        return text;
-    const QChar first = text.front();
-    if (first != QLatin1Char('=') && first != QLatin1Char('+') && first != QLatin1Char('-') &&
-        first != QLatin1Char('@') && first != QLatin1Char('\t') && first != QLatin1Char('\r'))
-        return text;
-    if (numberColumn) {
-        const std::optional<QString> number = platform::plainNumberText(text, true);
-        if (number && !number->isEmpty())
-            return text;
-    }
-    return QLatin1Char('\'') + text;
-}
-
-QString csvField(const QString &text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-} // namespace
-
-double gridNumber(const QString &text)
-{
-    QByteArray digits;
-    bool point = false;
-    qsizetype i = 0;
-    while (i < text.size() && text[i].isSpace())
-        ++i;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
-        digits += char(text[i++].unicode());
-    for (; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
-            continue;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits += char(c.unicode());
-        else if (c == QLatin1Char('.') && !point)
-            digits += '.', point = true;
-        else
-            break;
-    }
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
-
-QString standardFormat(const QString &text, const QString &format)
-{
-    if (format.isEmpty() || text.isEmpty())
-        return text;
-    if (format.contains(QLatin1Char('0')) || format.contains(QLatin1Char('#'))) {
-        bool ok = false;
-        const double v = text.trimmed().toDouble(&ok);
-        return ok && std::isfinite(v) ? pictureNumber(v, format) : text;
-    }
-    const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
-    return d.isValid() ? d.toString(format) : text;
-}
-
 // ---------------------------------------------------------------------------------------
 
-struct GridColumnData
+void GridModel::sortBy(int column, Qt::SortOrder sortOrder)
 {
-    QString caption;
-    int width = 100;
-    Qt::Alignment alignment;
-    ColumnType type = ColumnType::Text;
-    QString format;
-    bool visible = true;
-    bool locked = false;
-    int minWidth = 0; // the widest value shown, where the grid keeps its values whole
-};
-
-struct GridRow
-{
-    QStringList cells;
-    qint64 tag = 0;
-    QHash<int, QColor> backs; // cells with a colour of their own
-    bool inTotals = true;
-};
-
-// The grid's rows and columns. With batching on (redraw off), changes reach the view as one
-// reset when batching ends.
-class GridModel : public QAbstractTableModel
-{
-public:
-    explicit GridModel(Grid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
-
-    QVector<GridColumnData> columns;
-    QVector<GridRow> rows;
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    if (column < 0 || column >= columns.size())
+        return;
+    const ColumnType type = columns[column].type;
+    // Each row's key is read once (a row of a source makes its text once), then the rows
+    // are put in the keys' order.
+    struct Key
     {
-        return parent.isValid() ? 0 : int(rows.size());
-    }
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(columns.size());
-    }
-
-    QString cell(int row, int column) const
-    {
-        if (row < 0 || row >= rows.size() || column < 0 || column >= columns.size())
-            return {};
-        const QStringList &cells = rows[row].cells;
-        return column < cells.size() ? cells[column] : QString();
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        const GridColumnData &c = columns[index.column()];
-        switch (role) {
-        case Qt::DisplayRole: {
-            const QString text = cell(index.row(), index.column());
-            return c.format.isEmpty() ? text : m_grid->format(text, c.format);
-        }
-        case Qt::EditRole:
-            return cell(index.row(), index.column());
-        case Qt::TextAlignmentRole:
-            return QVariant::fromValue(c.alignment);
-        case Qt::BackgroundRole: {
-            const QColor back = rows[index.row()].backs.value(index.column());
-            return back.isValid() ? QVariant(back) : QVariant();
-        }
-        default:
-            return {};
-        }
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
-            section < columns.size())
-            return columns[section].caption;
-        if (orientation == Qt::Vertical && role == Qt::DisplayRole)
-            return section + 1;
-        return {};
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        if (!index.isValid())
-            return Qt::NoItemFlags;
-        Qt::ItemFlags f = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-        if (m_grid->allowEdit() && !columns[index.column()].locked)
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    // Called before any change: opens the batch's reset, or the single change's bracket.
-    bool batching() const { return m_batching; }
-    bool resetOpen() const { return m_resetOpen; }
-    void beginBatch() { m_batching = true; }
-    void endBatch()
-    {
-        m_batching = false;
-        if (m_resetOpen) {
-            m_resetOpen = false;
-            endResetModel();
-        }
-    }
-    void beginBigChange()
-    {
-        if (m_resetOpen)
-            return;
-        beginResetModel();
-        m_resetOpen = true;
-    }
-    void endBigChange()
-    {
-        if (!m_batching && m_resetOpen) {
-            m_resetOpen = false;
-            endResetModel();
-        }
-    }
-
-    int appendRow(GridRow row)
-    {
-        const int at = int(rows.size());
-        if (m_batching) {
-            beginBigChange();
-            rows.append(std::move(row));
-        } else {
-            beginInsertRows(QModelIndex(), at, at);
-            rows.append(std::move(row));
-            endInsertRows();
-        }
-        m_totalsDirty = true;
-        return at;
-    }
-
-    void removeAt(int row)
-    {
-        if (m_batching) {
-            beginBigChange();
-            rows.removeAt(row);
-        } else {
-            beginRemoveRows(QModelIndex(), row, row);
-            rows.removeAt(row);
-            endRemoveRows();
-        }
-        m_totalsDirty = true;
-    }
-
-    int appendColumn(GridColumnData column)
-    {
-        const int at = int(columns.size());
-        if (m_batching) {
-            beginBigChange();
-            columns.append(std::move(column));
-        } else {
-            beginInsertColumns(QModelIndex(), at, at);
-            columns.append(std::move(column));
-            endInsertColumns();
-        }
-        m_totalsDirty = true;
-        return at;
-    }
-
-    void clear(bool columnsToo)
-    {
-        beginBigChange();
-        rows.clear();
-        if (columnsToo)
-            columns.clear();
-        m_totalsDirty = true;
-        endBigChange();
-    }
-
-    void setCell(int row, int column, const QString &text)
-    {
-        QStringList &cells = rows[row].cells;
-        while (cells.size() <= column)
-            cells.append(QString());
-        cells[column] = text;
-        m_totalsDirty = true;
-        if (!m_resetOpen) {
-            const QModelIndex i = index(row, column);
-            emit dataChanged(i, i);
-        }
-    }
-
-    void totalsChanged() { m_totalsDirty = true; }
-
-    void columnChanged(int column)
-    {
-        m_totalsDirty = true;
-        if (!m_resetOpen && !rows.isEmpty())
-            emit dataChanged(index(0, column), index(int(rows.size()) - 1, column));
-        if (!m_resetOpen)
-            emit headerDataChanged(Qt::Horizontal, column, column);
-    }
-
-    double total(int column) const
-    {
-        if (m_totalsDirty) {
-            m_totals.fill(0, columns.size());
-            for (const GridRow &r : rows)
-                for (int c = 0; r.inTotals && c < columns.size() && c < r.cells.size(); ++c)
-                    if (columns[c].type == ColumnType::Number && !r.cells[c].isEmpty())
-                        m_totals[c] += gridNumber(r.cells[c]);
-            m_totalsDirty = false;
-        }
-        return column >= 0 && column < m_totals.size() ? m_totals[column] : 0;
-    }
-
-    void sortBy(int column, Qt::SortOrder order)
-    {
-        if (column < 0 || column >= columns.size())
-            return;
-        const ColumnType type = columns[column].type;
-        auto text = [column](const GridRow &r) {
-            return column < r.cells.size() ? r.cells[column] : QString();
-        };
-        auto less = [&](const GridRow &a, const GridRow &b) {
-            switch (type) {
-            case ColumnType::Number:
-                return gridNumber(text(a)) < gridNumber(text(b));
-            case ColumnType::Date: {
-                const QDate x = dateOf(text(a)), y = dateOf(text(b));
-                if (x.isValid() != y.isValid())
-                    return !x.isValid();
-                return x < y;
-            }
-            case ColumnType::Text:
-                break;
-            }
-            return QString::compare(text(a), text(b), Qt::CaseInsensitive) < 0;
-        };
-        beginBigChange();
-        if (order == Qt::AscendingOrder)
-            std::stable_sort(rows.begin(), rows.end(), less);
+        double number = 0;
+        QDate date;
+        QString text;
+    };
+    std::vector<Key> keys(size_t(rows.size()));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        Key &k = keys[size_t(r)];
+        const QString text = cellOf(rows[r], column);
+        if (type == ColumnType::Number)
+            k.number = gridNumber(text);
+        else if (type == ColumnType::Date)
+            k.date = gridDateOf(text);
         else
-            std::stable_sort(rows.begin(), rows.end(),
-                             [&](const GridRow &a, const GridRow &b) { return less(b, a); });
-        endBigChange();
+            k.text = text;
     }
-
-private:
-    Grid *m_grid;
-    bool m_batching = false;
-    bool m_resetOpen = false;
-    mutable bool m_totalsDirty = true;
-    mutable QVector<double> m_totals;
-};
+    auto less = [&](qsizetype a, qsizetype b) {
+        const Key &x = keys[size_t(a)], &y = keys[size_t(b)];
+        switch (type) {
+        case ColumnType::Number:
+            return x.number < y.number;
+        case ColumnType::Date:
+            if (x.date.isValid() != y.date.isValid())
+                return !x.date.isValid();
+            return x.date < y.date;
+        case ColumnType::Text:
+            break;
+        }
+        return QString::compare(x.text, y.text, Qt::CaseInsensitive) < 0;
+    };
+    std::vector<qsizetype> order(size_t(rows.size()));
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        order[size_t(r)] = r;
+    if (sortOrder == Qt::AscendingOrder)
+        std::stable_sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(),
+                         [&](qsizetype a, qsizetype b) { return less(b, a); });
+    QVector<GridRow> sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype r : order)
+        sorted.append(std::move(rows[r]));
+    beginBigChange();
+    rows = std::move(sorted);
+    endBigChange();
+}
 
 // Opens a line editor aligned as its column, tells the grid when it opens and closes, and
 // sees the editor's keys before the editor does.
@@ -763,6 +397,16 @@ int Grid::addItem(const QStringList &cells, qint64 tag)
         updateTotalsLine();
     }
     return at;
+}
+
+void Grid::setSourceRows(qsizetype count, RowSource text)
+{
+    m_givenTotals.reset();
+    m_model->setSourceRows(count, std::move(text));
+    if (!m_model->resetOpen()) {
+        ensureCurrent();
+        updateTotalsLine();
+    }
 }
 
 int Grid::rowCount() const
@@ -1251,7 +895,7 @@ double Grid::columnTotal(int column) const
 
 QString Grid::plainTotal(int column) const
 {
-    return m_givenTotals ? m_givenTotals->value(column) : plainNumber(m_model->total(column));
+    return m_givenTotals ? m_givenTotals->value(column) : gridPlainNumber(m_model->total(column));
 }
 
 QString Grid::totalDisplayText(int column) const
@@ -1288,119 +932,6 @@ void Grid::sortByColumnValues(int column, Qt::SortOrder order)
 {
     commitEdit();
     m_model->sortBy(column, order);
-}
-
-// --- export ----------------------------------------------------------------------------
-
-bool Grid::exportCsv(const QString &filePath, QString *error, int *errorNumber,
-                     bool withTotals) const
-{
-    QList<int> shown;
-    for (int c = 0; c < columnCount(); ++c)
-        if (m_model->columns[c].visible)
-            shown.append(c);
-
-    QString out;
-    out.reserve(rowCount() * shown.size() * 8 + 256);
-    for (int c : shown)
-        out += csvField(m_model->columns[c].caption) + QLatin1Char(',');
-    out += QLatin1String("\r\n");
-    for (int r = 0; r < rowCount(); ++r) {
-        for (int c : shown)
-            out += csvField(spreadsheetText(m_model->cell(r, c),
-                                            m_model->columns[c].type == ColumnType::Number)) +
-                   QLatin1Char(',');
-        out += QLatin1String("\r\n");
-    }
-    if (withTotals && m_totalsShown && rowCount() > 0) {
-        for (int c : shown) {
-            if (m_model->columns[c].type == ColumnType::Number)
-                out += plainTotal(c);
-            out += QLatin1Char(',');
-        }
-        out += QLatin1String("\r\n");
-    }
-
-    QSaveFile file(filePath);
-    // The byte order mark lets spreadsheet programs read the file as UTF-8.
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + out.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        if (errorNumber)
-            *errorNumber = int(file.error());
-        return false;
-    }
-    return true;
-}
-
-namespace {
-
-// The reason a file could not be written: the system's words, else what its error number
-// means (a failed commit can leave the words empty).
-QString gridFileErrorText(int number, const QString &systemText)
-{
-    if (!systemText.trimmed().isEmpty())
-        return systemText.trimmed();
-    switch (QFileDevice::FileError(number)) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("it could not be opened for writing.");
-    case QFileDevice::ResourceError:
-        return QStringLiteral("the disk is full or out of resources.");
-    case QFileDevice::RenameError:
-        return QStringLiteral("the finished file could not take its name.");
-    default:
-        return QStringLiteral("it could not be written (error %1).").arg(number);
-    }
-}
-
-} // namespace
-
-void Grid::tellNoRowsToExport(QWidget *parent)
-{
-    ui::message(QStringLiteral("No grid rows to export."), ui::Buttons::Ok, ui::Icon::Information,
-                QString(), parent);
-}
-
-bool Grid::exportToFolder(const QString &name, const QString &folder)
-{
-    if (rowCount() == 0) {
-        tellNoRowsToExport(this);
-        return false;
-    }
-    const QString dir = folder.isEmpty()
-                            ? QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)
-                            : folder;
-    const QString fileName = name + QLatin1String(".csv");
-    // A desktop the system does not know (or that is not there) stops the export: nothing
-    // is written anywhere else.
-    if (dir.isEmpty() || !QDir(dir).exists()) {
-        ui::message(QStringLiteral("File ") + fileName + QStringLiteral(" could not be saved: ") +
-                        (dir.isEmpty()
-                             ? QStringLiteral("the system names no desktop folder.")
-                             : QStringLiteral("the folder ") + QDir::toNativeSeparators(dir) +
-                                   QStringLiteral(" does not exist.")),
-                    ui::Buttons::Ok, ui::Icon::Critical, QString(), this);
-        return false;
-    }
-    const QString path = QDir(dir).filePath(fileName);
-    QString error;
-    int number = 0;
-    if (!exportCsv(path, &error, &number, false)) {
-        ui::message(QStringLiteral("File ") + QDir::toNativeSeparators(path) +
-                        QStringLiteral(" could not be saved: ") + gridFileErrorText(number, error),
-                    ui::Buttons::Ok, ui::Icon::Critical, QStringLiteral("LynxGrid.Export"), this);
-        return false;
-    }
-    const ui::Answer open = ui::message(
-        QStringLiteral("File ") + fileName + QStringLiteral(" was saved to your desktop.") +
-            QLatin1Char('\n') + QStringLiteral("Do you want to open it?"),
-        ui::Buttons::YesNo, ui::Icon::Question, QString(), this);
-    if (open == ui::Answer::Yes && !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        ui::message(QStringLiteral("Unable to open target file."), ui::Buttons::Ok,
-                    ui::Icon::Information, QString(), this);
-    return true;
 }
 
 } // namespace widgets

@@ -84,6 +84,12 @@ public:
     int addItem(const QString &tabText = QString(), qint64 tag = 0);
     // The same from the cells themselves (a cell may then hold a tab).
     int addItem(const QStringList &cells, qint64 tag);
+    // In place of the rows, `count` rows whose cells `text(tag, column)` makes from what the
+    // caller keeps, each when it is asked for (shown, exported, sorted or totalled): a long
+    // list then costs no text until it is shown. The rows are tagged 0 to count - 1 and sort
+    // with their tags; a cell set afterwards is kept by its row. Cleared with the rows.
+    using RowSource = std::function<QString(qint64 tag, int column)>;
+    void setSourceRows(qsizetype count, RowSource text);
     int rowCount() const;
     void removeRow(int row);
     // Removes every row; the columns stay.

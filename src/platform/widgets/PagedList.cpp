@@ -39,6 +39,34 @@ QFont linkFont()
 
 } // namespace
 
+// A row of a whole list whose texts its list's source makes when they are asked for; a text set
+// on the row itself stands in place of the source's.
+class PagedListSourceItem : public QTreeWidgetItem
+{
+public:
+    using Source = std::shared_ptr<const PagedList::CellSource>;
+    PagedListSourceItem(Source source, qsizetype row) : m_source(std::move(source)), m_row(row) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) {
+            QVariant own = QTreeWidgetItem::data(column, role);
+            return own.isValid() ? own : QVariant(m_source->text(m_row, column));
+        }
+        if (role == Qt::TextAlignmentRole) {
+            QVariant own = QTreeWidgetItem::data(column, role);
+            if (own.isValid() || column >= m_source->alignments.size())
+                return own;
+            return int(m_source->alignments.at(column) | Qt::AlignVCenter);
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+private:
+    Source m_source;
+    qsizetype m_row;
+};
+
 QVector<PageLink> pageLinks(int recordCount, int pageSize, int page)
 {
     QVector<PageLink> links;
@@ -141,7 +169,29 @@ void PagedList::setResult(int recordCount, RowFetcher fetch)
 {
     m_count = std::max(0, recordCount);
     m_fetch = std::move(fetch);
+    m_source.reset();
     m_readOn = false;
+}
+
+void PagedList::setResult(qsizetype recordCount, CellText text, CellLength length)
+{
+    auto source = std::make_shared<CellSource>();
+    source->text = std::move(text);
+    source->length = std::move(length);
+    const int columns = m_list->columnCount();
+    setResult(int(recordCount), [source, columns](int first, int count) {
+        QVector<QStringList> rows;
+        rows.reserve(count);
+        for (int r = first; r < first + count; ++r) {
+            QStringList cells;
+            cells.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                cells << source->text(r, c);
+            rows << cells;
+        }
+        return rows;
+    });
+    m_source = std::move(source);
 }
 
 void PagedList::setReadOnResult(int recordCount, RowFetcher fetch)
@@ -171,6 +221,8 @@ void PagedList::clearList()
 {
     m_wholeSlices->stop();
     m_whole.clear();
+    m_wholeSource.reset();
+    m_wholeCount = 0;
     m_wholeAdded = 0;
     // A long list's items leave the list at once and are deleted by slices after.
     if (m_wholeInSlices && m_list->topLevelItemCount() > PagedListSliceRun) {
@@ -231,8 +283,16 @@ void PagedList::fillWholeList()
         emit filled();
         return;
     }
-    if (m_count > 0 && m_fetch)
+    if (m_count > 0 && m_source) {
+        // The source's texts are made as the list shows them.
+        auto source = std::make_shared<CellSource>(*m_source);
+        source->alignments = m_alignments;
+        m_wholeSource = std::move(source);
+        m_wholeCount = m_count;
+    } else if (m_count > 0 && m_fetch) {
         m_whole = m_fetch(0, m_count);
+        m_wholeCount = m_whole.size();
+    }
     addWholeSlice();
 }
 
@@ -243,8 +303,11 @@ void PagedList::addWholeSlice()
     const bool first = m_wholeAdded == 0;
     const qsizetype from = m_wholeAdded;
     do {
-        const qsizetype run = std::min(PagedListSliceRun, m_whole.size() - m_wholeAdded);
-        addRows(m_whole, m_wholeAdded, run);
+        const qsizetype run = std::min(PagedListSliceRun, m_wholeCount - m_wholeAdded);
+        if (m_wholeSource)
+            addSourceRows(m_wholeAdded, m_wholeAdded + run);
+        else
+            addRows(m_whole, m_wholeAdded, run);
         m_wholeAdded += run;
     } while (filling() && slice.elapsed() < PagedListSliceMs);
     noteLongestTexts(from, m_wholeAdded);
@@ -267,9 +330,11 @@ void PagedList::noteLongestTexts(qsizetype from, qsizetype to)
         auto &longest = m_longest[c];
         if (from == 0)
             longest.fill({-1, -1});
+        // A hidden column is never widened.
+        if (m_list->isColumnHidden(c))
+            continue;
         for (qsizetype r = from; r < to; ++r) {
-            const QStringList &row = m_whole.at(r);
-            const qsizetype length = c < row.size() ? row.at(c).size() : 0;
+            const qsizetype length = wholeLength(r, c);
             if (length <= longest.back().first)
                 continue;
             longest.back() = {length, r};
@@ -333,9 +398,40 @@ void PagedList::clickPageLink(int index)
     QApplication::restoreOverrideCursor();
 }
 
+void PagedList::addSourceRows(qsizetype first, qsizetype end)
+{
+    QList<QTreeWidgetItem *> items;
+    items.reserve(std::max<qsizetype>(0, end - first));
+    for (qsizetype r = first; r < end; ++r) {
+        auto *item = new PagedListSourceItem(m_wholeSource, r);
+        if (m_checkable)
+            item->setCheckState(0, Qt::Unchecked);
+        items.append(item);
+    }
+    m_list->addTopLevelItems(items);
+}
+
+QString PagedList::wholeText(qsizetype row, int column) const
+{
+    if (m_wholeSource)
+        return m_wholeSource->text(row, column);
+    const QStringList &cells = m_whole.at(row);
+    return column < cells.size() ? cells.at(column) : QString();
+}
+
+qsizetype PagedList::wholeLength(qsizetype row, int column) const
+{
+    if (m_wholeSource && m_wholeSource->length)
+        return m_wholeSource->length(row, column);
+    if (m_wholeSource)
+        return m_wholeSource->text(row, column).size();
+    const QStringList &cells = m_whole.at(row);
+    return column < cells.size() ? cells.at(column).size() : 0;
+}
+
 int PagedList::rowCount() const
 {
-    return std::max(m_list->topLevelItemCount(), int(m_whole.size()));
+    return std::max(m_list->topLevelItemCount(), int(m_wholeCount));
 }
 
 QString PagedList::selectedKey() const
@@ -349,9 +445,9 @@ QStringList PagedList::rowTexts(int row) const
 {
     // A whole list's records as they are, those not yet in the list as well.
     QStringList texts;
-    if (row >= 0 && row < m_whole.size()) {
+    if (row >= 0 && row < m_wholeCount) {
         for (int c = 1; c < m_list->columnCount(); ++c)
-            texts.append(m_whole.at(row).value(c));
+            texts.append(wholeText(row, c));
         return texts;
     }
     const QTreeWidgetItem *item = m_list->topLevelItem(row);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -74,8 +75,18 @@ public:
     // Space opens a row as Enter does.
     void setSpaceOpens(bool opens) { m_spaceOpens = opens; }
 
+    // A cell's text (column 0 the key) of a row of a result kept by the caller, and the length
+    // of that text, told cheaply where the caller can (a number's digits).
+    using CellText = std::function<QString(qsizetype row, int column)>;
+    using CellLength = std::function<qsizetype(qsizetype row, int column)>;
+
     // Replaces the stored result; shows nothing until a fill runs.
     void setResult(int recordCount, RowFetcher fetch);
+    // The same for a result whose texts are made only when asked for: a whole list's rows
+    // then make their cells' texts as the list shows them (and rowTexts() as it is asked),
+    // and its columns are widened by the cells `length` finds longest (by the texts' own
+    // lengths where none is given). A page's rows are made whole.
+    void setResult(qsizetype recordCount, CellText text, CellLength length = {});
     // The same for a list read on from its last row as its pages are shown: the fetcher is
     // asked for whole pages, returns the rows there are, and says how long it found the list
     // (setRecordCount) as it reads; the counters and links follow what it found.
@@ -96,7 +107,7 @@ public:
     // record from the start; the list's items are only those put in so far.
     void setWholeListInSlices(bool slices) { m_wholeInSlices = slices; }
     // A whole list is still going in by slices.
-    bool filling() const { return m_whole.size() > m_wholeAdded; }
+    bool filling() const { return m_wholeCount > m_wholeAdded; }
 
     // The links on screen, in order, and a click on one of them.
     QList<QLabel *> pageLinkLabels() const { return m_linkLabels; }
@@ -120,10 +131,16 @@ signals:
     void filled();
 
 protected:
+    friend class PagedListSourceItem;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addRows(const QVector<QStringList> &rows, qsizetype first = 0, qsizetype count = -1);
+    // Puts the whole list's rows `first` to `end` - 1 of the cell source in.
+    void addSourceRows(qsizetype first, qsizetype end);
+    // A cell's text, and its length, of the whole list's row.
+    QString wholeText(qsizetype row, int column) const;
+    qsizetype wholeLength(qsizetype row, int column) const;
     // Puts the next slice of the whole list in; the next one is asked for while rows remain.
     void addWholeSlice();
     void clearList();
@@ -153,8 +170,18 @@ private:
     QList<xlsx::ColumnKind> m_kinds;
     bool m_spaceOpens = false;
     bool m_readOn = false;
-    // The records of the last whole fill and how many of them are in the list.
+    // The records of the last whole fill (their texts, or the cells' source) and how many of
+    // them are in the list.
     QVector<QStringList> m_whole;
+    struct CellSource
+    {
+        CellText text;
+        CellLength length;
+        QList<Qt::Alignment> alignments;
+    };
+    std::shared_ptr<const CellSource> m_source;
+    std::shared_ptr<const CellSource> m_wholeSource;
+    qsizetype m_wholeCount = 0;
     qsizetype m_wholeAdded = 0;
     bool m_wholeInSlices = false;
     QTimer *m_wholeSlices;
