@@ -21,7 +21,8 @@
 //
 // And the tax report at 10,000 and 100,000 orders of history (support/HistoryCompany.h): from
 // its Search pressed to its first page painted in the preview (the clerk presses Print once the
-// year's list is in), in wall and CPU time, its search and its print apart.
+// year's list is in), in wall and CPU time, its search and its print apart; "read" is the search
+// until its rows are read, before they go into the list.
 #include "platform/db/Recordset.h"
 #include "platform/report/Document.h"
 #include "platform/report/Layout.h"
@@ -340,7 +341,7 @@ void BM_TaxReportFirstPage(benchmark::State &state)
     registerPrintingWindows();
     registerReportsWindows();
     ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });
-    double search = 0, searchCpu = 0, print = 0, printCpu = 0, pages = 0;
+    double search = 0, searchCpu = 0, read = 0, readCpu = 0, print = 0, printCpu = 0, pages = 0;
     for (auto _ : state) {
         frmTaxReport w;
         w.dtpFromDate->setDate(QDate(2024, 4, 1));
@@ -349,6 +350,8 @@ void BM_TaxReportFirstPage(benchmark::State &state)
         clock.start();
         double cpu = processCpuMs();
         w.cmdOK_Click();
+        read = double(clock.elapsed());
+        readCpu = processCpuMs() - cpu;
         while (w.pagedList->filling())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         search = double(clock.elapsed());
@@ -375,6 +378,8 @@ void BM_TaxReportFirstPage(benchmark::State &state)
     state.counters["first page cpu ms"] = searchCpu + printCpu;
     state.counters["search ms"] = search;
     state.counters["search cpu ms"] = searchCpu;
+    state.counters["read ms"] = read;
+    state.counters["read cpu ms"] = readCpu;
     state.counters["print ms"] = print;
     state.counters["print cpu ms"] = printCpu;
     state.counters["pages at first"] = pages;
