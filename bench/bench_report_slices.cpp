@@ -1,9 +1,9 @@
-// A long register's export, in the process's CPU time (what a busy machine does not stretch):
-// written in one go (the report formatted whole, then the document exported) against the
-// preview's export in slices (formatted a slice at a time while the window answers, then each
-// page laid out again from where it starts and written), at 10,000 and 100,000 rows: a register
-// of our own, and the order register's built-in design over rows of its staging columns. A print
-// writes its pages the way the export does. Reported:
+// A long register's export and print, in the process's CPU time (what a busy machine does not
+// stretch): written in one go (the report formatted whole, then the document exported or
+// printed) against the preview's work in slices (formatted a slice at a time while the window
+// answers, then each page laid out again from where it starts and written), at 10,000 and
+// 100,000 rows: a register of our own, and the order register's built-in design over rows of its
+// staging columns. Reported:
 //
 //   one go cpu ms   Report::format() and Document::exportPdf()
 //   slices cpu ms   ViewerWidget::setReport() and exportInSlices(), the events run to its end
@@ -12,20 +12,41 @@
 //   preview formats cpu ms, then exports cpu ms
 //                   the slices' work in two parts: the preview formatted to its end, then the
 //                   export
+//   print one go cpu ms   Report::format() and printDocument() on a PDF printer (Print to File)
+//   print slices cpu ms   the preview's Print to File as it runs once the clerk has chosen it:
+//                   the report formatted a slice at a time (PagedReport), then its pages written
+//                   through ChosenPrint a slice at a time (SlicedWork), the events run between
+//   print ratio     print slices over print one go
 //   pages
+//
+// And the tax report at 10,000 and 100,000 orders of history (support/HistoryCompany.h): from
+// its Search pressed to its first page painted in the preview (the clerk presses Print once the
+// year's list is in), in wall and CPU time, its search and its print apart; "read" is the search
+// until its rows are read, before they go into the list.
 #include "platform/db/Recordset.h"
 #include "platform/report/Document.h"
 #include "platform/report/Layout.h"
 #include "platform/report/PagesWork.h"
+#include "platform/report/Printing.h"
 #include "platform/report/Report.h"
 #include "platform/report/ViewerWidget.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/PagedList.h"
 #include "printing/Reports.h"
+#include "printing/Windows.h"
+#include "reports/Windows.h"
+#include "reports/frmTaxReport.h"
+#include "support/HistoryCompany.h"
 #include "support/WidgetBenchMain.h"
 
 #include <QCoreApplication>
+#include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QGraphicsView>
+#include <QPrinter>
 #include <QTreeWidgetItem>
 
 #include <benchmark/benchmark.h>
@@ -116,6 +137,50 @@ double processCpuMs()
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
 }
 
+// The preview's Print to File of a long report: formatted a slice at a time, then its pages
+// written through the print the chooser chose, a slice at a time, the events run between.
+bool printInSlices(const report::Report &r, const QString &file)
+{
+    QWidget window;
+    report::PagedReport paged(r);
+    paged.setTitle(QStringLiteral("Register"));
+    while (!paged.formatUntil(QDeadlineTimer(report::SlicedWork::SliceMs)))
+        QCoreApplication::processEvents();
+    report::PrintChoice choice;
+    choice.file = file;
+    auto print = std::make_shared<report::ChosenPrint>(choice, paged.pageLayout(), paged.title(),
+                                                       paged.pageCount());
+    if (!print->open())
+        return false;
+    int next = print->firstPage();
+    bool printed = false, ended = false;
+    report::SlicedWork work(
+        &window,
+        [&](const QDeadlineTimer &deadline) {
+            while (next <= print->lastPage()) {
+                if (next > print->firstPage() && deadline.hasExpired())
+                    return false;
+                print->writePage(paged.page(next++ - 1));
+            }
+            return true;
+        },
+        [&]() -> report::SlicedWork::Stand {
+            return {QStringLiteral("Writing page %1").arg(next), next, print->lastPage()};
+        });
+    QObject::connect(&work, &report::SlicedWork::finished, [&](bool done) {
+        if (done)
+            print->finish(&window, {QStringLiteral("register")}, &window, {},
+                          [&printed](report::PrintOutcome o) {
+                              printed = o == report::PrintOutcome::Printed;
+                          });
+        ended = true;
+    });
+    work.start();
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return printed;
+}
+
 void BM_LongExport(benchmark::State &state)
 {
     const bool design = state.range(1) == 1;
@@ -127,6 +192,7 @@ void BM_LongExport(benchmark::State &state)
     const QString oneGo = QDir::temp().filePath(QStringLiteral("lorvane-bench-one-go.pdf"));
     const QString sliced = QDir::temp().filePath(QStringLiteral("lorvane-bench-slices.pdf"));
     double whole = 0, slices = 0, format = 0, formatted = 0, written = 0;
+    double printWhole = 0, printSlices = 0;
     int pages = 0;
     for (auto _ : state) {
         double start = processCpuMs();
@@ -163,6 +229,23 @@ void BM_LongExport(benchmark::State &state)
         while (apart.work())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         written = processCpuMs() - start;
+
+        // Print to File in one go, as a short document prints.
+        start = processCpuMs();
+        {
+            const report::Document printed = r.format();
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(oneGo);
+            if (report::printDocument(printed, {QStringLiteral("register")}, printer) !=
+                report::PrintOutcome::Printed)
+                state.SkipWithError("the one-go print failed");
+        }
+        printWhole = processCpuMs() - start;
+        start = processCpuMs();
+        if (!printInSlices(r, sliced))
+            state.SkipWithError("the print in slices wrote nothing");
+        printSlices = processCpuMs() - start;
     }
     QFile::remove(oneGo);
     QFile::remove(sliced);
@@ -173,6 +256,9 @@ void BM_LongExport(benchmark::State &state)
     state.counters["preview formats cpu ms"] = formatted;
     state.counters["then exports cpu ms"] = written;
     state.counters["pages"] = pages;
+    state.counters["print one go cpu ms"] = printWhole;
+    state.counters["print slices cpu ms"] = printSlices;
+    state.counters["print ratio"] = printWhole > 0 ? printSlices / printWhole : 0;
 }
 BENCHMARK(BM_LongExport)
     ->ArgNames({"rows", "register design"})
@@ -240,6 +326,66 @@ void BM_WholeListFill(benchmark::State &state)
 }
 BENCHMARK(BM_WholeListFill)
     ->ArgName("rows")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The tax report of the year: Search pressed, the year's list in, Print pressed, its first page
+// painted in the preview.
+void BM_TaxReportFirstPage(benchmark::State &state)
+{
+    HistoryCompany company(int(state.range(0)));
+    data::OpenCompanyListDatabase();
+    data::CurrentUserPosition = QStringLiteral("Clerk");
+    registerPrintingWindows();
+    registerReportsWindows();
+    ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });
+    double search = 0, searchCpu = 0, read = 0, readCpu = 0, print = 0, printCpu = 0, pages = 0;
+    for (auto _ : state) {
+        frmTaxReport w;
+        w.dtpFromDate->setDate(QDate(2024, 4, 1));
+        w.dtpToDate->setDate(QDate(2025, 3, 31));
+        QElapsedTimer clock;
+        clock.start();
+        double cpu = processCpuMs();
+        w.cmdOK_Click();
+        read = double(clock.elapsed());
+        readCpu = processCpuMs() - cpu;
+        while (w.pagedList->filling())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        search = double(clock.elapsed());
+        searchCpu = processCpuMs() - cpu;
+        clock.restart();
+        cpu = processCpuMs();
+        w.cmdPrint_Click();
+        QWidget *window = ui::openSingleWindow(QStringLiteral("frmCRViewer"));
+        auto *viewer = window ? window->findChild<report::ViewerWidget *>() : nullptr;
+        if (!viewer) {
+            state.SkipWithError("no preview");
+            break;
+        }
+        viewer->preview()->view()->viewport()->repaint();
+        print = double(clock.elapsed());
+        printCpu = processCpuMs() - cpu;
+        pages = viewer->pageCount();
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+    ui::setResponder({});
+    state.counters["first page ms"] = search + print;
+    state.counters["first page cpu ms"] = searchCpu + printCpu;
+    state.counters["search ms"] = search;
+    state.counters["search cpu ms"] = searchCpu;
+    state.counters["read ms"] = read;
+    state.counters["read cpu ms"] = readCpu;
+    state.counters["print ms"] = print;
+    state.counters["print cpu ms"] = printCpu;
+    state.counters["pages at first"] = pages;
+}
+BENCHMARK(BM_TaxReportFirstPage)
+    ->ArgName("orders")
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(1)

@@ -253,12 +253,30 @@ bool stagedRowsWatched()
     return bool(stagedWatch());
 }
 
+StagingRowHook &stagingRowHook()
+{
+    static StagingRowHook hook;
+    return hook;
+}
+
+StagingRowHook currentStagingRowHook()
+{
+    std::lock_guard lock(stagedWatchMutex());
+    return stagingRowHook();
+}
+
 } // namespace
 
 void WatchStagedRows(StagedRowsWatch watch)
 {
     std::lock_guard lock(stagedWatchMutex());
     stagedWatch() = std::move(watch);
+}
+
+void HookStagingRows(StagingRowHook hook)
+{
+    std::lock_guard lock(stagedWatchMutex());
+    stagingRowHook() = std::move(hook);
 }
 
 db::Recordset FillStagingTable(db::Database &database, const QString &table,
@@ -427,6 +445,7 @@ private:
     {
         try {
             db::Database &database = *m_connection;
+            const StagingRowHook hook = currentStagingRowHook();
             // Dropped before the connection goes back to the spare ones.
             const StagingRunTable runTable(database, m_table);
             StagingInserts inserts(database, runTable.name());
@@ -440,6 +459,8 @@ private:
                 {
                     StagingRunWrite write(database);
                     for (qsizetype i = first; i < end; ++i) {
+                        if (hook)
+                            hook(i, m_stop);
                         if (m_stop) { // the rows end where it stopped
                             markEnded();
                             return;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <functional>
 
 // The staging tables that the printed documents are drawn from: "Printing" of the company
@@ -88,6 +89,13 @@ bool StopStagingFeeds();
 using StagedRowsWatch =
     std::function<void(const QString &path, const QString &table, const db::Recordset &rows)>;
 void WatchStagedRows(StagedRowsWatch watch);
+
+// Called on a long fill's thread (FeedStagingTable) before each of its rows is made, with the
+// row's place and the fill's stop (set when a new print or the rows let go end it): tests hold
+// a fill at a row there, till they let it go on or it is stopped. None is set in the programs.
+// An empty function takes it away; a fill under way keeps the one it started with.
+using StagingRowHook = std::function<void(qsizetype row, const std::atomic<bool> &stopped)>;
+void HookStagingRows(StagingRowHook hook);
 
 // True for the names of the staging tables above.
 bool isStagingTable(const QString &table);

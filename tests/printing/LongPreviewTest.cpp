@@ -204,6 +204,9 @@ TEST_F(LongPreview, CancelLeavesNoFile)
         SCOPED_TRACE(pdf.toStdString());
         viewer->exportInSlices(pdf);
         ASSERT_TRUE(viewer->work());
+        // Held past the box's moment, as above: the preview is formatted by the second export,
+        // whose pages a fast machine writes before the box would show otherwise.
+        QTest::qSleep(report::SlicedWork::BoxAfterMs);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return viewer->work() && viewer->work()->box() &&
