@@ -304,12 +304,13 @@ private:
     QList<QByteArray> m_sql;
 };
 
-// The CPU time of the statements run again on a connection of their own to the company file (as
-// the search's), each stepped to its end with no column read; the connection's opening is not
+// The CPU time of the statements run again on a connection of their own to the company file
+// (opened as the search's), each stepped to its end with no column read; the connection's opening is not
 // counted.
 double sqlSteppedCpuMs(const QList<QByteArray> &statements, qint64 *rows)
 {
-    const std::shared_ptr<db::Database> own = data::CompanyDb().openAnother();
+    const std::shared_ptr<db::Database> own =
+        data::CompanyDb().openAnother(db::Database::Threads::OneAtATime);
     // It may be the search's own connection again, from the spare ones: no tracing here.
     sqlite3_trace_v2(own->handle(), 0, nullptr, nullptr);
     // (LORVANE_BENCH_SHOW_SQL: the statements told, to check what is stepped.)

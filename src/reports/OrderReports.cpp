@@ -47,10 +47,10 @@ public:
         case db::Value::Type::Integer:
             // As a whole number reads; those a double holds exactly share their texts.
             if (value.integer > -CellTextsExactWhole && value.integer < CellTextsExactWhole)
-                return number(double(value.integer));
+                return number(column, double(value.integer));
             return QString::number(value.integer);
         case db::Value::Type::Real:
-            return number(value.real);
+            return number(column, value.real);
         default:
             return QString();
         }
@@ -132,12 +132,20 @@ private:
         return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
     }
 
-    QString number(double n)
+    // A number equal to the column's in the row above gives that row's text again with no
+    // look-up (as the look-up, 0 and -0 alike).
+    QString number(int column, double n)
     {
-        const auto it = m_numbers.constFind(n);
-        if (it != m_numbers.constEnd())
-            return *it;
-        return *m_numbers.insert(n, db::variantText(n));
+        if (column >= int(m_lastNumbers.size()))
+            m_lastNumbers.resize(size_t(column) + 1);
+        LastNumber &last = m_lastNumbers[size_t(column)];
+        if (last.valid && last.value == n)
+            return last.text;
+        auto it = m_numbers.constFind(n);
+        if (it == m_numbers.constEnd())
+            it = m_numbers.insert(n, db::variantText(n));
+        last = {n, *it, true};
+        return *it;
     }
 
     struct Last
@@ -147,10 +155,17 @@ private:
         bool valid = false;
         qint64 lookups = 0, found = 0; // of the texts read in place
     };
+    struct LastNumber
+    {
+        double value = 0;
+        QString text;
+        bool valid = false;
+    };
     static constexpr qint64 CellTextsTrialLookups = 1000;
     static constexpr qint64 CellTextsExactWhole = 1000000000000000; // 1e15
     std::vector<Last> m_last;
     std::vector<Last> m_lastViewed;
+    std::vector<LastNumber> m_lastNumbers;
     QHash<QByteArray, QString> m_texts;
     QHash<double, QString> m_numbers;
 };
@@ -169,11 +184,22 @@ public:
         case db::Value::Type::Integer:
             return Money(cell.integer);
         case db::Value::Type::Real:
-            return real(cell.real);
+            return real(column, cell.real);
         default:
             row.read(column, m_value);
             return of(m_value);
         }
+    }
+    // A REAL equal to the column's in the row above is that row's amount again, with no
+    // look-up.
+    Money real(int column, double value)
+    {
+        if (column >= int(m_last.size()))
+            m_last.resize(size_t(column) + 1);
+        Last &last = m_last[size_t(column)];
+        if (!last.valid || last.value != value)
+            last = {value, real(value), true};
+        return last.money;
     }
     Money real(double value)
     {
@@ -202,8 +228,15 @@ public:
     }
 
 private:
+    struct Last
+    {
+        double value = 0;
+        Money money;
+        bool valid = false;
+    };
     db::Value m_value;
     QHash<double, Money> m_reals;
+    std::vector<Last> m_last;
 };
 
 // An id column's cell (an integer) read with one call into the connection.
@@ -355,7 +388,8 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
             net.add(cells[20]);
             const auto text = [&](int c) { return texts.text(c, cells[c]); };
             const auto inPlace = [&](int c) { return texts.text(row, c); };
-            RegisterLine l;
+            // Made in its place in the list, its texts set into it.
+            RegisterLine &l = reg.lines.emplaceBack();
             l.voucherId = cells[0].type == db::Value::Type::Integer
                               ? cells[0].integer
                               : cells[0].toVariant().toLongLong();
@@ -379,7 +413,6 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
             l.discountRate = text(18);
             l.discountAmt = text(19);
             l.net = text(20);
-            reg.lines.append(std::move(l));
         });
     reg.qty = Money::fromVariant(qty.result());
     reg.tags = Money::fromVariant(tags.result());
@@ -543,7 +576,7 @@ OrderDetails orderDetails(db::Database &database, const JobSearch &search)
             .arg(where),
         params, [&](const db::RowView &row) {
             const auto text = [&](int c) { return texts.text(row, c); };
-            JobRow j;
+            JobRow &j = details.jobs.emplaceBack();
             j.voucherId = idCell(row, 0);
             j.date = CellTexts::date(row, 1);
             j.vchNo = text(2);
@@ -557,7 +590,6 @@ OrderDetails orderDetails(db::Database &database, const JobSearch &search)
             j.amount = money.of(row, 10);
             details.qty += j.qty;
             details.amount += j.amount;
-            details.jobs.append(std::move(j));
         });
     return details;
 }
@@ -596,7 +628,7 @@ TaxReport taxReport(db::Database &database, const JobSearch &search)
         report.igst += t.igst;
         report.addTax += t.addTax;
         report.net += t.net;
-        report.orders.append(t);
+        report.orders.append(std::move(t));
     };
     database.forEachRow(
         QStringLiteral("SELECT d.VoucherID, d.Date, d.VchNo, d.AccountName, d.Amount, d.ON4, "

@@ -86,6 +86,10 @@ JobReportWindow::Listing frmOrderDetails::readListing(db::Database &database,
         switch (column) {
         case 1:
             return first(r) ? dayTextLength(j.date) : 0;
+        case 2:
+            return first(r) ? j.vchNo.size() : 0;
+        case 3:
+            return first(r) ? j.customer.size() : 0;
         case 8:
             return amountTextLength(j.qty, true);
         case 9:

@@ -75,6 +75,10 @@ JobReportWindow::Listing frmTaxReport::readListing(db::Database &database,
             return dayTextLength(t.date);
         if (column >= 4 && column <= 9)
             return amountTextLength(figure(t, column), false);
+        if (column == 2)
+            return t.vchNo.size();
+        if (column == 3)
+            return t.customer.size();
         return cell(r, column).size();
     };
     l.totals = {report.basic.toFixed(), report.sgst.toFixed(),   report.cgst.toFixed(),

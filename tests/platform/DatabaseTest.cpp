@@ -571,6 +571,38 @@ TEST_F(DatabaseTest, AnotherConnectionReadsWhatIsCommittedWithTheSamePassword)
     EXPECT_THROW(d->openAnother(), DbError);
 }
 
+// A connection for one thread at a time takes none of the engine's locks; handed back, it is
+// given again only to a caller that asked for one, never to work that may share it between
+// threads, and a connection with its lock is never given in its place.
+TEST_F(DatabaseTest, AConnectionForOneThreadIsKeptApartFromTheOthers)
+{
+    using Threads = Database::Threads;
+    auto d = Database::open(file, QStringLiteral("secret"));
+    d->execute(QStringLiteral("INSERT INTO Account (AccountID) VALUES (1)"));
+    EXPECT_NE(sqlite3_db_mutex(d->handle()), nullptr);
+    sqlite3 *oneHandle = nullptr;
+    {
+        auto one = d->openAnother(Threads::OneAtATime);
+        oneHandle = one->handle();
+        EXPECT_EQ(sqlite3_db_mutex(oneHandle), nullptr);
+        EXPECT_EQ(one->scalar(QStringLiteral("SELECT count(*) FROM Account")).toInt(), 1);
+    }
+    sqlite3 *anyHandle = nullptr;
+    {
+        auto any = d->openAnother();
+        anyHandle = any->handle();
+        EXPECT_NE(anyHandle, oneHandle);
+        EXPECT_NE(sqlite3_db_mutex(anyHandle), nullptr);
+    }
+    // Both kept: each caller takes its own kind again.
+    auto one = d->openAnother(Threads::OneAtATime);
+    auto any = d->openAnother();
+    EXPECT_EQ(one->handle(), oneHandle);
+    EXPECT_EQ(any->handle(), anyHandle);
+    EXPECT_EQ(sqlite3_db_mutex(one->handle()), nullptr);
+    EXPECT_NE(sqlite3_db_mutex(any->handle()), nullptr);
+}
+
 namespace {
 
 int defaultKdfIterations(sqlite3 *handle)

@@ -29,9 +29,6 @@ namespace db {
 namespace {
 
 constexpr int kStatementCacheSize = 128;
-// Connections handed back by openAnother()'s callers kept for the next ones: as many as the
-// returns read with at once.
-constexpr size_t kSpareConnections = 4;
 constexpr int kBusyTimeoutMs = 10000;
 // The log is copied into the file once it holds this many pages (the engine's own default).
 constexpr int kCheckpointPages = 1000;
@@ -267,46 +264,9 @@ void Database::holdExclusively()
     executeScript(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE;"));
 }
 
-std::shared_ptr<Database> Database::openAnother() const
-{
-    if (!m_db)
-        throw DbError(err::Generic, QStringLiteral("The database is not open."));
-    std::unique_ptr<Database> connection;
-    {
-        const std::lock_guard<std::mutex> lock(m_spares->mutex);
-        if (!m_spares->idle.empty()) {
-            connection = std::move(m_spares->idle.back());
-            m_spares->idle.pop_back();
-        }
-    }
-    // Never a connection to another file put at the path.
-    if (m_keepsToPath && hasMoved())
-        throw FileMoved(m_path);
-    if (!connection)
-        connection = openFile(m_path, m_password,
-                              m_held.valid ? OpenMode::KeptToPath : OpenMode::Existing, m_key);
-    if (m_keepsToPath)
-        connection->keepToFileAtPath();
-    connection->m_checkpointer = m_checkpointer;
-    connection->m_damageTeller = m_damageTeller;
-    // Handed back, a connection waits for the next caller with its schema read, unless this
-    // one has closed meanwhile or it was left inside a transaction (closing undoes that).
-    return std::shared_ptr<Database>(
-        connection.release(), [spares = std::weak_ptr<SpareConnections>(m_spares)](Database *d) {
-            std::unique_ptr<Database> returned(d);
-            const std::shared_ptr<SpareConnections> s = spares.lock();
-            if (!s || !returned->isOpen() || returned->inTransaction())
-                return;
-            // Its pages are read again from the file when it is next used.
-            sqlite3_db_release_memory(returned->m_db);
-            const std::lock_guard<std::mutex> lock(s->mutex);
-            if (s->idle.size() < kSpareConnections)
-                s->idle.push_back(std::move(returned));
-        });
-}
-
 std::unique_ptr<Database> Database::openFile(const QString &path, const QString &password,
-                                             OpenMode mode, std::shared_ptr<KeyHolder> key)
+                                             OpenMode mode, std::shared_ptr<KeyHolder> key,
+                                             Threads threads)
 {
     const bool create = mode == OpenMode::Create;
     const QFileInfo info(path);
@@ -344,13 +304,13 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     };
     // A new file takes its salt when the engine keys it.
     bool derived = !create;
-    if (std::unique_ptr<Database> db = connect(path, password, mode, key, derived))
+    if (std::unique_ptr<Database> db = connect(path, password, mode, key, derived, threads))
         return held(std::move(db));
     if (derived) {
         // The key derived here did not open the file: a wrong password, or a file of other
         // key settings; the engine derives its own from the password.
         derived = false;
-        if (std::unique_ptr<Database> db = connect(path, password, mode, key, derived)) {
+        if (std::unique_ptr<Database> db = connect(path, password, mode, key, derived, threads)) {
             keptKeys().derivationDiffers = true;
             return held(std::move(db));
         }
@@ -360,7 +320,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
 
 std::unique_ptr<Database> Database::connect(const QString &path, const QString &password,
                                             OpenMode mode, const std::shared_ptr<KeyHolder> &key,
-                                            bool &derived)
+                                            bool &derived, Threads threads)
 {
     configureEngineOnce();
     const QString native = QDir::toNativeSeparators(path);
@@ -369,6 +329,7 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
                       : mode == OpenMode::Immutable ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI
                       : mode == OpenMode::Create    ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                     : SQLITE_OPEN_READWRITE;
+    const int locking = threads == Threads::OneAtATime ? SQLITE_OPEN_NOMUTEX : 0;
     // An immutable file is read as it lies: no lock taken, no log or shared memory looked for
     // or left beside it.
     const QByteArray name =
@@ -376,7 +337,7 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
             ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded() +
                   QByteArrayLiteral("?immutable=1")
             : QFile::encodeName(path);
-    int rc = sqlite3_open_v2(name.constData(), &raw, flags, nullptr);
+    int rc = sqlite3_open_v2(name.constData(), &raw, flags | locking, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = engineMessage(raw);
         sqlite3_close_v2(raw);
@@ -384,6 +345,7 @@ std::unique_ptr<Database> Database::connect(const QString &path, const QString &
                       QStringLiteral("Cannot open database '%1': %2").arg(native, msg));
     }
     std::unique_ptr<Database> db(new Database(raw, path));
+    db->m_threads = threads;
     // From its first read on, as for every later step: another program closing the file (its
     // last connection copies the log in) or holding it to itself is waited for.
     sqlite3_busy_handler(raw, waitForFile, &db->m_waitingSince);

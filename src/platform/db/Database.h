@@ -60,7 +60,12 @@ public:
     // thread while this one goes on. It sees what was committed when it reads, not what an
     // open transaction of this connection has written. Released, it is kept for the next
     // call (a few at most, until this one closes), which then opens nothing.
-    std::shared_ptr<Database> openAnother() const;
+    // Threads::OneAtATime: for work that one thread uses at a time (a search on a thread of
+    // its own, which another thread may stop only through a StopSwitch): the engine takes no
+    // lock of the connection's at each call into it. Such a connection is kept apart from
+    // the others when handed back, and given again only to a caller that asks for one.
+    enum class Threads { Any, OneAtATime };
+    std::shared_ptr<Database> openAnother(Threads threads = Threads::Any) const;
 
     QString path() const { return m_path; }
     bool isOpen() const { return m_db != nullptr; }
@@ -186,13 +191,14 @@ private:
                                                   OpenMode mode);
     static std::unique_ptr<Database> openFile(const QString &path, const QString &password,
                                               OpenMode mode,
-                                              std::shared_ptr<KeyHolder> key = nullptr);
+                                              std::shared_ptr<KeyHolder> key = nullptr,
+                                              Threads threads = Threads::Any);
     // One connection keyed by the password: with the key `key` holds or derives for the
     // file's salt when `derived` (it says on return whether one was used), else by the
     // engine's own derivation. Null when the key does not open the file.
     static std::unique_ptr<Database> connect(const QString &path, const QString &password,
                                              OpenMode mode, const std::shared_ptr<KeyHolder> &key,
-                                             bool &derived);
+                                             bool &derived, Threads threads = Threads::Any);
     sqlite3_stmt *prepare(const QString &sql);
     // Prepares `sql` with `params` bound and hands the statement to `step`, which steps it
     // and returns the engine's last code (SQLITE_DONE, or SQLITE_ROW when it stopped
@@ -228,6 +234,7 @@ private:
     QString m_path;
     QString m_password; // for openAnother(), whose key is derived once per run
     std::shared_ptr<KeyHolder> m_key;
+    Threads m_threads = Threads::Any; // how the engine was told the connection is used
     struct SpareConnections
     {
         std::mutex mutex;

@@ -365,8 +365,11 @@ bool runStoppableWork(db::Database &database, const QString &caption,
         return true;
     }
     // The work's own connection and its switch, made here and used only by the work's thread
-    // (the switch's stop() aside) until it ends; they go after the thread.
-    const std::shared_ptr<db::Database> connection = database.openAnother();
+    // (the switch's stop() aside, which only sets a flag the engine's progress handler reads)
+    // until it ends; they go after the thread. So the engine takes no lock of the connection's
+    // at each of the work's calls into it, as for a long list read cell by cell.
+    const std::shared_ptr<db::Database> connection =
+        database.openAnother(db::Database::Threads::OneAtATime);
     db::StopSwitch stop(*connection);
     std::atomic<bool> ended{false};
     // The wait below wakes as soon as the work has ended, whichever way.
