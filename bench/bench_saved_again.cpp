@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 // The saves compare the rows read at the opening where the program keeps a digest of them.
 #if __has_include("data/DocumentDigest.h")
 #define SAVED_AGAIN_DIGEST 1
@@ -31,6 +33,9 @@ std::unique_ptr<HistoryCompany> &savedAgainCompany(int orders)
         c.reset();
         c = std::make_unique<HistoryCompany>(orders, HistoryCompany::Opened::OwnCopy);
         made = orders;
+        // The copy on the disk before the first save: its writing back would go on beside
+        // the saves' syncs and time the disk rather than the save.
+        ::sync();
     }
     return c;
 }
