@@ -16,6 +16,7 @@
 
 #include <memory>
 
+#include <sqlite3.h>
 #include <unistd.h>
 
 // The saves compare the rows read at the opening where the program keeps a digest of them.
@@ -60,10 +61,14 @@ void BM_OrderOpenedThenSavedAgain(benchmark::State &state)
         state.SkipWithError("no order form stored");
         return;
     }
+    int cur = 0, high = 0;
+    sqlite3_db_status(d.handle(), SQLITE_DBSTATUS_CACHE_MISS, &cur, &high, 1);
     for (auto _ : state) {
         const std::optional<orders::LoadedOrder> loaded = policy->load(d, order);
         benchmark::DoNotOptimize(policy->save(d, QString(), loaded->record, false));
     }
+    sqlite3_db_status(d.handle(), SQLITE_DBSTATUS_CACHE_MISS, &cur, &high, 0);
+    state.counters["misses"] = benchmark::Counter(cur, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_OrderOpenedThenSavedAgain)
     ->Arg(100000)
