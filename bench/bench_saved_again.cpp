@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <utility>
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -62,13 +63,19 @@ void BM_OrderOpenedThenSavedAgain(benchmark::State &state)
         return;
     }
     int cur = 0, high = 0;
-    sqlite3_db_status(d.handle(), SQLITE_DBSTATUS_CACHE_MISS, &cur, &high, 1);
+    for (const int op :
+         {SQLITE_DBSTATUS_CACHE_MISS, SQLITE_DBSTATUS_CACHE_HIT, SQLITE_DBSTATUS_CACHE_WRITE})
+        sqlite3_db_status(d.handle(), op, &cur, &high, 1);
     for (auto _ : state) {
         const std::optional<orders::LoadedOrder> loaded = policy->load(d, order);
         benchmark::DoNotOptimize(policy->save(d, QString(), loaded->record, false));
     }
-    sqlite3_db_status(d.handle(), SQLITE_DBSTATUS_CACHE_MISS, &cur, &high, 0);
-    state.counters["misses"] = benchmark::Counter(cur, benchmark::Counter::kAvgIterations);
+    for (const auto &[op, name] : {std::pair{SQLITE_DBSTATUS_CACHE_MISS, "misses"},
+                                   std::pair{SQLITE_DBSTATUS_CACHE_HIT, "hits"},
+                                   std::pair{SQLITE_DBSTATUS_CACHE_WRITE, "pages written"}}) {
+        sqlite3_db_status(d.handle(), op, &cur, &high, 0);
+        state.counters[name] = benchmark::Counter(cur, benchmark::Counter::kAvgIterations);
+    }
 }
 BENCHMARK(BM_OrderOpenedThenSavedAgain)
     ->Arg(100000)
