@@ -4,63 +4,66 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowView.h"
 
-#include <QCryptographicHash>
-
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 namespace data {
 
 namespace {
 
 // A digest's text: each table's name, then each row's columns that are not Null, every one by
-// its name, its kind and its bytes with their length, so no two documents read alike by where
-// one value ends and the next begins. Read straight from the engine's rows, without copies.
+// its place in the table, its kind and its bytes with their length, so no two documents read
+// alike by where one value ends and the next begins. A column an upgrade adds comes last and
+// holds Null in the rows already stored, so it adds nothing. Read straight from the engine's
+// rows, without copies; the text is kept whole as the digest (compared whole, two different
+// documents never read alike), for hashing it would cost more than reading the rows.
 class DigestText
 {
 public:
+    DigestText() { m_text.reserve(4096); }
     void table(QLatin1String name)
     {
-        m_text.append("\x1dT", 2);
-        m_text.append(name.data(), name.size());
+        put("\x1dT", 2);
+        put(name.data(), std::size_t(name.size()));
     }
     // The rows a statement reads, in its order (`left` names columns left out).
     void rows(db::Database &database, const QString &sql, const db::Params &params,
               std::initializer_list<QLatin1String> left = {})
     {
-        QVector<bool> taken;
+        std::vector<bool> leftOut;
         database.forEachRow(sql, params, [&](const db::RowView &row) {
             const int columns = row.columnCount();
-            if (taken.isEmpty()) {
-                taken.fill(true, columns);
+            if (left.size() != 0 && leftOut.empty()) {
+                leftOut.assign(std::size_t(columns), false);
                 for (int c = 0; c < columns; ++c)
                     for (const QLatin1String &l : left)
                         if (QLatin1String(row.name(c)).compare(l, Qt::CaseInsensitive) == 0)
-                            taken[c] = false;
+                            leftOut[std::size_t(c)] = true;
             }
-            m_text.append("\x1eR", 2);
+            put("\x1eR", 2);
             ++m_rows;
             for (int c = 0; c < columns; ++c) {
-                const db::Value::Type type = row.type(c);
-                if (type == db::Value::Type::Null || !taken.at(c))
+                const db::RowView::Cell cell = row.cell(c);
+                if (cell.type == db::Value::Type::Null ||
+                    (!leftOut.empty() && leftOut[std::size_t(c)]))
                     continue;
-                m_text.append('\x1f');
-                m_text.append(row.name(c));
-                switch (type) {
+                const quint16 place = quint16(c);
+                put(&place, sizeof place);
+                switch (cell.type) {
                 case db::Value::Type::Integer:
-                case db::Value::Type::Real: {
-                    const db::Value v = row.value(c);
-                    m_text.append(type == db::Value::Type::Integer ? 'i' : 'r');
-                    if (type == db::Value::Type::Integer)
-                        m_text.append(reinterpret_cast<const char *>(&v.integer), sizeof v.integer);
-                    else
-                        m_text.append(reinterpret_cast<const char *>(&v.real), sizeof v.real);
+                    m_text.push_back('i');
+                    put(&cell.integer, sizeof cell.integer);
                     break;
-                }
+                case db::Value::Type::Real:
+                    m_text.push_back('r');
+                    put(&cell.real, sizeof cell.real);
+                    break;
                 case db::Value::Type::Text:
-                    bytes('t', row.textBytes(c));
+                    bytes('t', cell.bytes);
                     break;
                 default:
-                    bytes('b', row.value(c).bytes);
+                    bytes('b', cell.bytes);
                     break;
                 }
             }
@@ -78,20 +81,21 @@ public:
              {voucherId}, left);
     }
     int rowCount() const { return m_rows; }
-    QByteArray digest() const
-    {
-        return QCryptographicHash::hash(m_text, QCryptographicHash::Sha256);
-    }
+    QByteArray digest() const { return QByteArray(m_text.data(), qsizetype(m_text.size())); }
 
 private:
+    void put(const void *data, std::size_t size)
+    {
+        m_text.append(static_cast<const char *>(data), size);
+    }
     void bytes(char kind, QByteArrayView value)
     {
         const qint64 size = value.size();
-        m_text.append(kind);
-        m_text.append(reinterpret_cast<const char *>(&size), sizeof size);
-        m_text.append(value);
+        m_text.push_back(kind);
+        put(&size, sizeof size);
+        put(value.data(), std::size_t(size));
     }
-    QByteArray m_text;
+    std::string m_text;
     int m_rows = 0;
 };
 

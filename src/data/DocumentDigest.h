@@ -21,9 +21,10 @@ enum class DocumentKind {
              // order lines' delivery columns that name the bill
 };
 
-// A digest of the document's own rows: each table's rows in rowid order, column names and values
-// (NULLs skipped, so a column an upgrade adds changes nothing). Read it inside the same read
-// transaction as the rows the window shows. Empty only when the voucher is not stored.
+// A digest of the document's own rows: each table's rows in rowid order, each value with its
+// column's place (NULLs skipped, so a column an upgrade adds changes nothing), the text itself
+// rather than a hash of it. Read it inside the same read transaction as the rows the window
+// shows. Empty only when the voucher is not stored.
 QByteArray documentDigest(db::Database &database, DocumentKind kind, qint64 voucherId);
 
 // Inside the save's (or delete's, or undo's) transaction, right after the Modify right:
