@@ -18,6 +18,7 @@
 #include <utility>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 // The saves compare the rows read at the opening where the program keeps a digest of them.
@@ -66,10 +67,25 @@ void BM_OrderOpenedThenSavedAgain(benchmark::State &state)
     for (const int op :
          {SQLITE_DBSTATUS_CACHE_MISS, SQLITE_DBSTATUS_CACHE_HIT, SQLITE_DBSTATUS_CACHE_WRITE})
         sqlite3_db_status(d.handle(), op, &cur, &high, 1);
+    rusage before{};
+    getrusage(RUSAGE_THREAD, &before);
     for (auto _ : state) {
         const std::optional<orders::LoadedOrder> loaded = policy->load(d, order);
         benchmark::DoNotOptimize(policy->save(d, QString(), loaded->record, false));
     }
+    rusage after{};
+    getrusage(RUSAGE_THREAD, &after);
+    const auto ms = [](const timeval &t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    // The thread's own time in the program and in the system (its syncs and reads of the
+    // file), and how often it waited.
+    state.counters["user ms"] = benchmark::Counter(ms(after.ru_utime) - ms(before.ru_utime),
+                                                   benchmark::Counter::kAvgIterations);
+    state.counters["sys ms"] = benchmark::Counter(ms(after.ru_stime) - ms(before.ru_stime),
+                                                  benchmark::Counter::kAvgIterations);
+    state.counters["waits"] = benchmark::Counter(double(after.ru_nvcsw - before.ru_nvcsw),
+                                                 benchmark::Counter::kAvgIterations);
     for (const auto &[op, name] : {std::pair{SQLITE_DBSTATUS_CACHE_MISS, "misses"},
                                    std::pair{SQLITE_DBSTATUS_CACHE_HIT, "hits"},
                                    std::pair{SQLITE_DBSTATUS_CACHE_WRITE, "pages written"}}) {

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 
 #include <sqlite3.h>
@@ -14,6 +15,10 @@ namespace {
 
 // How long the checkpoints' thread lets a save finish before it tries a given-way epoch again.
 constexpr int kEpochRetryMs = 20;
+// After an epoch whose log a reader kept from being emptied, the next one waits this long,
+// twice as long after each further one, up to kCutRetryMaxMs: the reader is usually still at it,
+// and each try takes the writer's lock for a moment, which a save would wait for.
+constexpr int kCutRetryMaxMs = 320;
 
 } // namespace
 
@@ -71,19 +76,29 @@ void Database::Checkpointer::run()
             // keeps from being emptied, the next request empties. A save holding the writer's
             // lock is never waited for: the epoch gives way and is tried again a moment later.
             if (m_mode == OpenMode::KeptToPath) {
-                connection->emptyLog();
+                const bool emptied = connection->emptyLog();
                 lock.lock();
-                if (connection->m_epochGaveWay && !m_stop && !m_pending) {
-                    m_wake.wait_for(lock, std::chrono::milliseconds(kEpochRetryMs),
-                                    [this] { return m_pending || m_stop; });
-                    m_pending = true;
+                if (connection->m_epochGaveWay) {
+                    if (!m_stop && !m_pending) {
+                        m_wake.wait_for(lock, std::chrono::milliseconds(kEpochRetryMs),
+                                        [this] { return m_pending || m_stop; });
+                        m_pending = true;
+                    }
+                } else if (emptied) {
+                    m_cutRetryMs = 0;
+                } else {
+                    // The saves' requests meanwhile are kept, and taken once the wait is over.
+                    m_cutRetryMs = m_cutRetryMs == 0 ? kEpochRetryMs
+                                                     : std::min(2 * m_cutRetryMs, kCutRetryMaxMs);
+                    m_wake.wait_for(lock, std::chrono::milliseconds(m_cutRetryMs),
+                                    [this] { return m_stop; });
                 }
                 continue;
             }
             // What it cannot copy now (a reader still needs it) the next request copies.
             int logged = 0, copied = 0;
-            sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                      &logged, &copied);
+            sqlite3_wal_checkpoint_v2(connection->m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logged,
+                                      &copied);
             if (logged > 0 && copied == logged)
                 cutLongLog(*connection, logged);
         } catch (const DbError &) {
@@ -109,8 +124,7 @@ void Database::Checkpointer::cutLongLog(Database &connection, int logged)
     if (QFileInfo(m_path + QStringLiteral("-wal")).size() <= kLogLimit)
         return;
     int now = 0, copied = 0;
-    sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &now,
-                              &copied);
+    sqlite3_wal_checkpoint_v2(connection.m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &now, &copied);
     if (copied != now)
         return; // a reader came: the next save's request tries again
     if (now != logged) {

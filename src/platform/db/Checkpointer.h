@@ -41,6 +41,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_pending = false, m_stop = false;
+    int m_cutRetryMs = 0; // the wait before the next epoch after one that could not empty the log
     std::thread m_thread;
 };
 
