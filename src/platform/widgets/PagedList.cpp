@@ -208,9 +208,10 @@ PagedList::PagedList(QWidget *parent) : QWidget(parent)
         view->setSelectionMode(QAbstractItemView::SingleSelection);
         view->setSelectionBehavior(QAbstractItemView::SelectRows);
         view->installEventFilter(this);
-        connect(view, &QAbstractItemView::doubleClicked, this, [this] { openSelected(); });
         m_lists->addWidget(view);
     }
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
+    connect(m_wholeView, &QTreeView::doubleClicked, this, [this] { openSelected(); });
     // The view's headings behave as the list's.
     {
         const QHeaderView *from = m_list->header();
