@@ -56,7 +56,7 @@
 #include <QGraphicsView>
 #include <QPushButton>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -352,9 +352,11 @@ double medianOf(std::vector<double> v)
 //   search gap ms   the longest a timer of 10 ms went without a tick during a search
 //   window cpu ms   the part of the search's CPU time on the window's thread, median
 //   rows            rows listed;  sql rows  rows the statements stepped
+// `view` is the list on screen once the search is done.
 void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
                              const std::function<void()> &search,
-                             const std::function<int()> &listed, QAbstractItemView *view)
+                             const std::function<int()> &listed,
+                             const std::function<QAbstractItemView *()> &view)
 {
     window.resize(1200, 700);
     window.show();
@@ -369,7 +371,7 @@ void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
             const double cpu = processCpuMs(), window = threadCpuMs();
             search();
             QCoreApplication::processEvents();
-            view->viewport()->repaint();
+            view()->viewport()->repaint();
             QCoreApplication::processEvents();
             searches.push_back(processCpuMs() - cpu);
             windows.push_back(threadCpuMs() - window);
@@ -397,7 +399,8 @@ void BM_RegisterSearchCpu(benchmark::State &state)
     w.dtpFromDate->setDate(YearFrom);
     w.dtpToDate->setDate(YearTo);
     measureSearchAgainstSql(
-        state, w, [&w] { w.DoSearch(); }, [&w] { return w.Grid->rowCount(); }, w.Grid);
+        state, w, [&w] { w.DoSearch(); }, [&w] { return w.Grid->rowCount(); },
+        [&w]() -> QAbstractItemView * { return w.Grid; });
     ui::setResponder({});
 }
 
@@ -415,7 +418,8 @@ void BM_OrderListSearchCpu(benchmark::State &state)
             w.SearchOrders();
             runEventsUntil([&w] { return !w.pagedList->filling(); });
         },
-        [&w] { return w.pagedList->rowCount(); }, w.pagedList->list());
+        [&w] { return w.pagedList->rowCount(); },
+        [&w]() -> QAbstractItemView * { return w.pagedList->view(); });
     ui::setResponder({});
 }
 
@@ -433,7 +437,8 @@ void jobSearchCpu(benchmark::State &state)
             w.cmdOK_Click();
             runEventsUntil([&w] { return !w.pagedList->filling(); });
         },
-        [&w] { return w.pagedList->rowCount(); }, w.pagedList->list());
+        [&w] { return w.pagedList->rowCount(); },
+        [&w]() -> QAbstractItemView * { return w.pagedList->view(); });
     ui::setResponder({});
 }
 

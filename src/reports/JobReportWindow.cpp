@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 
 using namespace reports;
 
@@ -42,8 +41,7 @@ JobReportWindow::JobReportWindow(const Design &design, const QStringList &column
     searchRow()->addWidget(searchFrame, 1);
 
     pagedList = addPagedList(QStringLiteral("lv1"));
-    lv1 = pagedList->list();
-    // A year's rows go in while the window answers.
+    // A year's rows are measured for the columns' widths while the window answers.
     pagedList->setWholeListInSlices(true);
     pagedList->setColumns(columns, widths);
 
@@ -76,11 +74,8 @@ JobSearch JobReportWindow::jobSearch() const
 void JobReportWindow::setRows(const Listing &listing)
 {
     noteSearch();
-    // The list makes a row's texts as it shows them.
-    if (listing.size() == 0)
-        pagedList->setResult(0, [](int, int) { return QVector<QStringList>(); });
-    else
-        pagedList->setResult(listing.size(), listing.cell, listing.length);
+    // The list makes a row's texts as it shows them (none of a listing with no rows).
+    pagedList->setResult(listing.size(), listing.cell, listing.length);
     pagedList->fillWholeList();
 }
 

@@ -5,7 +5,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QTreeWidget;
 
 namespace widgets {
 class PagedList;
@@ -29,8 +28,8 @@ public:
     QComboBox *cboSearch1;
     QLineEdit *txtSearch1;
     QPushButton *cmdRefresh;
+    // Its rows are shown by pagedList->view().
     widgets::PagedList *pagedList;
-    QTreeWidget *lv1;
 
 protected:
     JobReportWindow(const Design &design, const QStringList &columns, const QList<int> &widths,

@@ -138,6 +138,9 @@ struct JobRow
     data::Money price;
     data::Money amount;
 };
+} // namespace reports
+Q_DECLARE_TYPEINFO(reports::JobRow, Q_RELOCATABLE_TYPE);
+namespace reports {
 struct OrderDetails
 {
     QVector<JobRow> jobs; // by date, order number and order
@@ -157,6 +160,9 @@ struct TaxRow
     QString customer;
     data::Money basic, sgst, cgst, igst, addTax, net;
 };
+} // namespace reports
+Q_DECLARE_TYPEINFO(reports::TaxRow, Q_RELOCATABLE_TYPE);
+namespace reports {
 struct TaxReport
 {
     QVector<TaxRow> orders;

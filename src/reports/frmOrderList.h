@@ -37,6 +37,8 @@ public:
     QLineEdit *txtSearch2;
     QLineEdit *txtSearch4;
     widgets::PagedList *pagedList;
+    // The list of items; a whole list read with its search (fast search off) is shown by
+    // pagedList->view() instead.
     QTreeWidget *lv1;
     QLineEdit *txtV7;
     QLineEdit *txtV8;

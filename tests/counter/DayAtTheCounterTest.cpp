@@ -416,8 +416,8 @@ TEST_F(DayAtTheCounter, TheTaxReportsNetIsWhatTheOrderAndItsBillAdd)
     w->dtpFromDate->setDate(day);
     w->dtpToDate->setDate(day);
     w->cmdOK->click();
-    ASSERT_EQ(w->lv1->topLevelItemCount(), 1);
-    EXPECT_EQ(data::Money::fromText(w->lv1->topLevelItem(0)->text(9)).toFixed(), ordered);
+    ASSERT_EQ(w->pagedList->rowCount(), 1);
+    EXPECT_EQ(data::Money::fromText(w->pagedList->rowTexts(0).value(8)).toFixed(), ordered);
     EXPECT_EQ(w->txtV6->text(), ordered);
     delete w;
 }

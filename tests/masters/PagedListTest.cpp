@@ -1,6 +1,9 @@
 #include "platform/widgets/PagedList.h"
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -193,10 +196,13 @@ TEST(PagedListWidget, EveryFillWidensTheColumnsToTheirWidestValue)
     }
 }
 
-// A whole list from a source of cells: its rows make their texts as the list shows them (and as
-// rowTexts() is asked), stand as the columns say, open by their key, take a text set on them,
-// and the columns are widened by the cells the source's lengths find longest.
-TEST(PagedListWidget, AWholeListFromACellSourceMakesItsTextsWhenShown)
+// A whole list from a source of cells is shown by a view that makes a row's texts as it paints
+// them (and rowTexts() as it is asked), no item made and every row in at once, even where a
+// whole list goes in by slices (its slices only measure the rows). Its cells stand as the columns
+// say, a row opens by its key, the keyboard goes with the list on screen, and the columns are
+// widened by the cells the source's lengths find longest; a page of the same result is made in
+// the list of items.
+TEST(PagedListWidget, AWholeListFromACellSourceIsShownWithoutItems)
 {
     const QString longest = QStringLiteral("KORAMANGALA 8TH BLOCK, THIRUVANANTHAPURAM");
     const auto text = [&](qsizetype r, int c) {
@@ -206,46 +212,110 @@ TEST(PagedListWidget, AWholeListFromACellSourceMakesItsTextsWhenShown)
             return r == 700 ? longest : QStringLiteral("Town %1").arg(r + 1);
         return QStringLiteral("%1.00").arg(r);
     };
-    for (const bool slices : {false, true}) {
-        SCOPED_TRACE(slices ? "in slices" : "at once");
-        PagedList list;
-        list.setColumns({"ID", "Town", "Amount"}, {0, 60, 60});
-        list.setColumnAlignments({Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight});
-        list.setWholeListInSlices(slices);
-        list.show();
-        qsizetype measured = 0;
-        list.setResult(1000, text, [&](qsizetype r, int c) {
-            ++measured;
-            return text(r, c).size();
-        });
-        list.fillWholeList();
-        while (list.filling())
-            QCoreApplication::processEvents();
-        QTreeWidget *tree = list.list();
-        ASSERT_EQ(list.rowCount(), 1000);
-        ASSERT_EQ(tree->topLevelItemCount(), 1000);
-        EXPECT_EQ(tree->topLevelItem(999)->text(1), QStringLiteral("Town 1000"));
-        EXPECT_EQ(tree->topLevelItem(999)->textAlignment(2) & Qt::AlignHorizontal_Mask,
-                  int(Qt::AlignRight));
-        EXPECT_EQ(list.rowTexts(5), QStringList({"Town 6", "5.00"}));
-        if (slices) { // the slices' widths come from the lengths of the cells, hidden ones left
-            EXPECT_EQ(measured, 2000);
-            EXPECT_GE(tree->columnWidth(1), tree->fontMetrics().horizontalAdvance(longest));
-        }
+    QWidget window;
+    auto *list = new PagedList(&window);
+    list->setColumns({"ID", "Town", "Amount"}, {0, 60, 60});
+    list->setColumnAlignments({Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight});
+    list->setWholeListInSlices(true);
+    window.resize(600, 300);
+    list->resize(600, 300);
+    window.show();
+    list->list()->setFocus();
+    int filled = 0;
+    QObject::connect(list, &PagedList::filled, [&] { ++filled; });
+    qsizetype measured = 0;
+    list->setResult(1000, text, [&](qsizetype r, int c) {
+        ++measured;
+        return text(r, c).size();
+    });
+    list->fillWholeList();
+    QTreeView *view = list->view();
+    ASSERT_NE(view, list->list());
+    const QAbstractItemModel *model = view->model();
+    ASSERT_EQ(model->rowCount(), 1000);
+    while (list->filling())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(filled, 1);
 
-        QStringList opened;
-        QObject::connect(&list, &PagedList::rowOpened, [&](const QString &key) { opened << key; });
-        tree->setCurrentItem(tree->topLevelItem(3));
-        QTest::keyClick(tree, Qt::Key_Return);
-        EXPECT_EQ(opened, QStringList({"4"}));
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(window.focusWidget(), view);
+    EXPECT_EQ(list->list()->topLevelItemCount(), 0);
+    ASSERT_EQ(list->rowCount(), 1000);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Town"));
+    EXPECT_EQ(model->index(999, 1).data().toString(), QStringLiteral("Town 1000"));
+    EXPECT_EQ(model->index(999, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              int(Qt::AlignRight));
+    EXPECT_EQ(list->rowTexts(5), QStringList({"Town 6", "5.00"}));
+    // The widths come from the lengths of the cells, the hidden key column's left.
+    EXPECT_TRUE(view->isColumnHidden(0));
+    EXPECT_EQ(measured, 2000);
+    EXPECT_GE(view->columnWidth(1), view->fontMetrics().horizontalAdvance(longest));
+    // The last column is stretched to the list's edge and no further, past the scroll bar the
+    // rows brought.
+    QCoreApplication::processEvents();
+    const QHeaderView *header = view->header();
+    EXPECT_EQ(header->sectionViewportPosition(2) + header->sectionSize(2),
+              view->viewport()->width());
 
-        tree->topLevelItem(0)->setText(1, QStringLiteral("set"));
-        EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("set"));
-        EXPECT_EQ(tree->topLevelItem(0)->text(2), QStringLiteral("0.00"));
+    // Enter, Space where it opens, and a double click open the row on the cursor by its key.
+    QStringList opened;
+    QObject::connect(list, &PagedList::rowOpened, [&](const QString &key) { opened << key; });
+    view->setCurrentIndex(model->index(3, 1));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::keyClick(view, Qt::Key_Space); // Space opens only when asked to
+    list->setSpaceOpens(true);
+    view->setCurrentIndex(model->index(700, 1));
+    QTest::keyClick(view, Qt::Key_Space);
+    view->scrollToTop();
+    const QPoint third = view->visualRect(model->index(2, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, third);
+    EXPECT_EQ(opened, QStringList({"4", "701", "3"}));
+    EXPECT_EQ(list->selectedKey(), QStringLiteral("3"));
 
-        // A page of the same result is made whole.
-        list.setPageSize(20);
-        list.fillListPage(2);
-        EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("Town 41"));
-    }
+    // A page of the same result is made in the list of items, which takes the keyboard and the
+    // columns as they were widened.
+    list->setPageSize(20);
+    list->fillListPage(2);
+    EXPECT_EQ(list->view(), list->list());
+    EXPECT_EQ(window.focusWidget(), list->list());
+    EXPECT_EQ(list->list()->topLevelItem(0)->text(1), QStringLiteral("Town 41"));
+    EXPECT_TRUE(list->list()->isColumnHidden(0));
+    EXPECT_GE(list->list()->columnWidth(1), list->list()->fontMetrics().horizontalAdvance(longest));
+    EXPECT_EQ(model->rowCount(), 0);
+}
+
+// The ticked rows of a checkable whole list from a source of cells are its checked keys.
+TEST(PagedListWidget, TheTickedRowsOfAWholeListFromACellSourceAreItsCheckedKeys)
+{
+    PagedList list;
+    list.setColumns({"ID", "Name"}, {80, 100});
+    list.setCheckable(true);
+    list.show();
+    list.setResult(qsizetype(50), [](qsizetype r, int c) {
+        return c == 0 ? QString::number(r + 1) : QStringLiteral("Name %1").arg(r + 1);
+    });
+    list.fillWholeList();
+    QTreeView *view = list.view();
+    ASSERT_NE(view, list.list());
+    QAbstractItemModel *model = view->model();
+    EXPECT_EQ(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_TRUE(model->index(0, 0).flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(model->index(0, 1).data(Qt::CheckStateRole).isValid());
+    // A click on a row's tick box ticks it, as in the list of items.
+    view->scrollTo(model->index(40, 0));
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(model->index(40, 0));
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    const QRect box =
+        view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    model->setData(model->index(7, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(list.checkedKeys(), QStringList({"8", "41"}));
+    model->setData(model->index(7, 0), Qt::Unchecked, Qt::CheckStateRole);
+    EXPECT_EQ(list.checkedKeys(), QStringList({"41"}));
+    // A new fill ticks none.
+    list.fillWholeList();
+    EXPECT_EQ(list.checkedKeys(), QStringList());
 }

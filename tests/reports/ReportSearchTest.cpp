@@ -194,11 +194,11 @@ TEST_F(ReportSearch, TheWindowAnswersWhileItSearchesAndCancelStopsIt)
     }
 }
 
-// A long whole list goes into the list by slices while the window answers: from the click to
-// the last row in, the window's thread never goes 250 ms of its own work without a tick. Every
-// row is counted and exported from the start, and the rows in the list at the end are the rows
-// read.
-TEST_F(ReportSearch, ALongWholeListGoesInWhileTheWindowAnswers)
+// A long whole list is in the list at once, and the window answers while its rows are measured
+// for the columns' widths: from the click to the list painted with its last row measured, the
+// window's thread never goes 250 ms of its own work without a tick. Every row is counted and
+// exported from the start, and the rows the list shows are the rows read.
+TEST_F(ReportSearch, ALongWholeListIsShownWhileTheWindowAnswers)
 {
     constexpr int Copies = 40000;
     copyOrder(db(), order1, Copies);
@@ -235,10 +235,9 @@ TEST_F(ReportSearch, ALongWholeListGoesInWhileTheWindowAnswers)
         std::optional<test::TickGaps> gaps;
         gaps.emplace();
         w->cmdOK->click();
-        // Every row is there for the export while the list still fills.
         ASSERT_EQ(list->rowCount(), Copies + 1);
-        EXPECT_EQ(list->rowTexts(Copies).value(l.vchNoColumn),
-                  QStringLiteral("C%1").arg(Copies, 5, 10, QLatin1Char('0')));
+        ASSERT_EQ(list->view()->model()->rowCount(), Copies + 1);
+        list->view()->viewport()->repaint();
         while (list->filling())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qint64 longestCpu = gaps->longestCpuMs(), longestWall = gaps->longestWallMs();
@@ -248,18 +247,18 @@ TEST_F(ReportSearch, ALongWholeListGoesInWhileTheWindowAnswers)
         EXPECT_LE(longestCpu, 250) << longestWall << " ms in wall time";
         EXPECT_GT(ticks, 0);
         EXPECT_EQ(filledSignals, 1);
-        ASSERT_EQ(list->list()->topLevelItemCount(), Copies + 1);
+        EXPECT_EQ(list->rowTexts(Copies).value(l.vchNoColumn),
+                  QStringLiteral("C%1").arg(Copies, 5, 10, QLatin1Char('0')));
+        const QAbstractItemModel *shown = list->view()->model();
+        ASSERT_EQ(shown->rowCount(), Copies + 1);
         for (const int row : {0, Copies / 2, Copies})
-            for (int c = 1; c < list->list()->columnCount(); ++c)
-                EXPECT_EQ(list->list()->topLevelItem(row)->text(c),
-                          list->rowTexts(row).value(c - 1))
+            for (int c = 1; c < shown->columnCount(); ++c)
+                EXPECT_EQ(shown->index(row, c).data().toString(), list->rowTexts(row).value(c - 1))
                     << row << ", " << c;
 
-        // A search while the list still fills (forty thousand rows are more than a slice): the
-        // list is its rows alone, nothing of the fill before comes after them. (The fill before
-        // may end while the search reads, as the window answers meanwhile.)
+        // A search that finds nothing, as soon as the long list is searched again (its rows may
+        // still be measured): the list is empty, nothing of the fill before comes after.
         w->cmdOK->click();
-        ASSERT_TRUE(list->filling());
         w->dtpFromDate->setDate(QDate(2024, 6, 1));
         w->dtpToDate->setDate(QDate(2024, 6, 30));
         w->cmdOK->click();
@@ -267,7 +266,7 @@ TEST_F(ReportSearch, ALongWholeListGoesInWhileTheWindowAnswers)
         const int filledBySearch = filledSignals;
         QCoreApplication::processEvents();
         EXPECT_EQ(list->rowCount(), 0);
-        EXPECT_EQ(list->list()->topLevelItemCount(), 0);
+        EXPECT_EQ(list->view()->model()->rowCount(), 0);
         EXPECT_GE(filledBySearch, 2);
         EXPECT_EQ(filledSignals, filledBySearch);
         w->close();

@@ -719,23 +719,27 @@ TEST_F(ReportWindows, JobWindowsPrintTheirColumnsUnderOneHeading)
     setMay(t);
     t->cmdOK->click();
     ASSERT_EQ(t->pagedList->rowCount(), 3);
-    EXPECT_EQ(t->lv1->topLevelItem(0)->text(5), QStringLiteral("27"));
+    // (As the list on screen shows them.)
+    const auto shown = [](const widgets::PagedList *list) { return list->view()->model(); };
+    EXPECT_EQ(shown(t->pagedList)->index(0, 5).data().toString(), QStringLiteral("27"));
     EXPECT_EQ(t->txtV6->text(), QStringLiteral("826.00"));
     // Dates and numbers centred, names left, amounts right, in the rows and the headings.
-    const auto alignment = [](const QTreeWidgetItem *item, int column) {
-        return int(item->textAlignment(column) & Qt::AlignHorizontal_Mask);
+    const auto alignment = [](const QVariant &alignment) {
+        return alignment.toInt() & Qt::AlignHorizontal_Mask;
     };
-    for (const auto &[list, column, expected] : {std::tuple{d->lv1, 1, Qt::AlignHCenter},
-                                                 {d->lv1, 4, Qt::AlignLeft},
-                                                 {d->lv1, 8, Qt::AlignRight},
-                                                 {d->lv1, 10, Qt::AlignRight},
-                                                 {t->lv1, 2, Qt::AlignHCenter},
-                                                 {t->lv1, 3, Qt::AlignLeft},
-                                                 {t->lv1, 4, Qt::AlignRight},
-                                                 {t->lv1, 9, Qt::AlignRight}}) {
-        SCOPED_TRACE(list->headerItem()->text(column).toStdString());
-        EXPECT_EQ(alignment(list->topLevelItem(0), column), int(expected));
-        EXPECT_EQ(alignment(list->headerItem(), column), int(expected));
+    for (const auto &[list, column, expected] : {std::tuple{d->pagedList, 1, Qt::AlignHCenter},
+                                                 {d->pagedList, 4, Qt::AlignLeft},
+                                                 {d->pagedList, 8, Qt::AlignRight},
+                                                 {d->pagedList, 10, Qt::AlignRight},
+                                                 {t->pagedList, 2, Qt::AlignHCenter},
+                                                 {t->pagedList, 3, Qt::AlignLeft},
+                                                 {t->pagedList, 4, Qt::AlignRight},
+                                                 {t->pagedList, 9, Qt::AlignRight}}) {
+        const QAbstractItemModel *model = shown(list);
+        SCOPED_TRACE(model->headerData(column, Qt::Horizontal).toString().toStdString());
+        EXPECT_EQ(alignment(model->index(0, column).data(Qt::TextAlignmentRole)), int(expected));
+        EXPECT_EQ(alignment(model->headerData(column, Qt::Horizontal, Qt::TextAlignmentRole)),
+                  int(expected));
     }
     QTest::keyClick(t, Qt::Key_F9); // the tax report has one book
     EXPECT_EQ(t->lblHeader->text(), QStringLiteral("TAX REPORT"));
@@ -799,9 +803,9 @@ TEST_F(ReportWindows, EveryWindowOfAPeriodRefusesAFromAfterItsTo)
     registerDeliveryWindows();
     const auto rowsShown = [](const QWidget *w) {
         int rows = 0;
-        for (const QTreeWidget *list : w->findChildren<QTreeWidget *>())
-            if (!list->isHidden())
-                rows += list->topLevelItemCount();
+        for (const QTreeView *list : w->findChildren<QTreeView *>())
+            if (list->isVisibleTo(w))
+                rows += list->model()->rowCount();
         for (const widgets::Grid *grid : w->findChildren<widgets::Grid *>())
             rows += grid->rowCount();
         return rows;
@@ -1262,9 +1266,8 @@ TEST_F(ReportPrintsFromRows, StatementAndJobReports)
     ASSERT_EQ(d->pagedList->rowCount(), 2);
     const QStringList detailColumns{"N1", "T1", "T3",  "T4",  "T5",  "T6", "T7",
                                     "T8", "T9", "T10", "T11", "T21", "T22"};
+    // (The job reports' lists show the rows read, with no cell of their own to type over.)
     const QStringList details = print(d->cmdPrint, detailColumns);
-    for (int c = 0; c <= 10; ++c)
-        d->lv1->topLevelItem(0)->setText(c, QStringLiteral("9"));
     for (QLineEdit *box : {d->txtV2, d->txtV3})
         box->setText(QStringLiteral("1.00"));
     EXPECT_EQ(print(d->cmdPrint, detailColumns), details);
@@ -1280,8 +1283,6 @@ TEST_F(ReportPrintsFromRows, StatementAndJobReports)
     for (int c = 20; c <= 25; ++c)
         taxColumns << QStringLiteral("T%1").arg(c);
     const QStringList tax = print(t->cmdPrint, taxColumns);
-    for (int c = 0; c <= 9; ++c)
-        t->lv1->topLevelItem(0)->setText(c, QStringLiteral("9"));
     for (QLineEdit *box : {t->txtV1, t->txtV2, t->txtV3, t->txtV4, t->txtV5, t->txtV6})
         box->setText(QStringLiteral("1.00"));
     EXPECT_EQ(print(t->cmdPrint, taxColumns), tax);

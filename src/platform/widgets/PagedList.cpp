@@ -2,6 +2,7 @@
 
 #include "platform/ui/EntryWidgets.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -10,9 +11,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -37,34 +40,114 @@ QFont linkFont()
     return f;
 }
 
+// Each column's width, and whether it is hidden, as `from` has them; a last column stretched to
+// the list's edge stays stretched to the edge of `to`.
+void copyColumns(const QTreeView *from, QTreeView *to)
+{
+    const QHeaderView *header = from->header();
+    const int columns = std::min(header->count(), to->header()->count());
+    for (int c = 0; c < columns; ++c)
+        to->setColumnHidden(c, from->isColumnHidden(c));
+    int stretched = -1;
+    if (header->stretchLastSection() && to->header()->stretchLastSection())
+        for (int v = header->count() - 1; v >= 0 && stretched < 0; --v)
+            if (!header->isSectionHidden(header->logicalIndex(v)))
+                stretched = header->logicalIndex(v);
+    for (int c = 0; c < columns; ++c)
+        if (!from->isColumnHidden(c) && c != stretched)
+            to->setColumnWidth(c, from->columnWidth(c));
+}
+
 } // namespace
 
-// A row of a whole list whose texts its list's source makes when they are asked for; a text set
-// on the row itself stands in place of the source's.
-class PagedListSourceItem : public QTreeWidgetItem
+// The rows of a whole list from a source of cells, made as the view asks for them: the columns
+// and their headings are those of the list of items, a row's cells stand as the source's
+// alignments say, and a checkable list's rows each have a tick box in the first column.
+class PagedListModel : public QAbstractTableModel
 {
 public:
     using Source = std::shared_ptr<const PagedList::CellSource>;
-    PagedListSourceItem(Source source, qsizetype row) : m_source(std::move(source)), m_row(row) {}
+    PagedListModel(const QTreeWidget *columns, QObject *parent)
+        : QAbstractTableModel(parent), m_columns(columns), m_columnCount(columns->columnCount())
+    {}
 
-    QVariant data(int column, int role) const override
+    // Shows `count` rows of `source` (none without one), ticked ones left unticked.
+    void show(Source source, qsizetype count, bool checkable)
     {
-        if (role == Qt::DisplayRole || role == Qt::EditRole) {
-            QVariant own = QTreeWidgetItem::data(column, role);
-            return own.isValid() ? own : QVariant(m_source->text(m_row, column));
+        beginResetModel();
+        m_source = std::move(source);
+        m_count = m_source ? count : 0;
+        m_columnCount = m_columns->columnCount();
+        m_checkable = checkable;
+        m_ticked.assign(checkable ? size_t(m_count) : 0, false);
+        endResetModel();
+    }
+    void headingsChanged()
+    {
+        if (m_columnCount > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, m_columnCount - 1);
+    }
+    bool ticked(qsizetype row) const { return m_checkable && m_ticked.at(size_t(row)); }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_count);
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : m_columnCount;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || !m_source)
+            return {};
+        const int column = index.column();
+        switch (role) {
+        case Qt::DisplayRole:
+            return m_source->text(index.row(), column);
+        case Qt::TextAlignmentRole:
+            if (column < m_source->alignments.size())
+                return int(m_source->alignments.at(column) | Qt::AlignVCenter);
+            return {};
+        case Qt::CheckStateRole:
+            if (m_checkable && column == 0)
+                return ticked(index.row()) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        default:
+            return {};
         }
-        if (role == Qt::TextAlignmentRole) {
-            QVariant own = QTreeWidgetItem::data(column, role);
-            if (own.isValid() || column >= m_source->alignments.size())
-                return own;
-            return int(m_source->alignments.at(column) | Qt::AlignVCenter);
-        }
-        return QTreeWidgetItem::data(column, role);
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || role != Qt::CheckStateRole || !m_checkable || index.column() != 0)
+            return false;
+        m_ticked.at(size_t(index.row())) = value.toInt() == Qt::Checked;
+        emit dataChanged(index, index, {Qt::CheckStateRole});
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+        if (m_checkable && index.column() == 0)
+            flags |= Qt::ItemIsUserCheckable;
+        return flags;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_columnCount)
+            return {};
+        return m_columns->headerItem()->data(section, role);
     }
 
 private:
+    const QTreeWidget *m_columns;
+    int m_columnCount;
     Source m_source;
-    qsizetype m_row;
+    qsizetype m_count = 0;
+    bool m_checkable = false;
+    std::vector<bool> m_ticked;
 };
 
 QVector<PageLink> pageLinks(int recordCount, int pageSize, int page)
@@ -112,15 +195,34 @@ PagedList::PagedList(QWidget *parent) : QWidget(parent)
     bar->addLayout(m_linkRow);
     bar->addStretch(1);
 
-    m_list = new QTreeWidget(this);
+    m_lists = new QStackedWidget(this);
+    m_list = new QTreeWidget(m_lists);
     m_list->setObjectName(QStringLiteral("lv1"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->installEventFilter(this);
+    m_wholeView = new QTreeView(m_lists);
+    m_wholeModel = new PagedListModel(m_list, this);
+    m_wholeView->setModel(m_wholeModel);
+    for (QTreeView *view : {static_cast<QTreeView *>(m_list), m_wholeView}) {
+        view->setRootIsDecorated(false);
+        view->setUniformRowHeights(true);
+        view->setAllColumnsShowFocus(true);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->installEventFilter(this);
+        m_lists->addWidget(view);
+    }
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { openSelected(); });
+    connect(m_wholeView, &QTreeView::doubleClicked, this, [this] { openSelected(); });
+    // The view's headings behave as the list's.
+    {
+        const QHeaderView *from = m_list->header();
+        QHeaderView *to = m_wholeView->header();
+        to->setSectionsClickable(from->sectionsClickable());
+        to->setSectionsMovable(from->sectionsMovable());
+        to->setHighlightSections(from->highlightSections());
+        to->setStretchLastSection(from->stretchLastSection());
+        to->setDefaultAlignment(from->defaultAlignment());
+    }
+    m_lists->setCurrentWidget(m_list);
     m_wholeSlices = new QTimer(this);
     m_wholeSlices->setSingleShot(true);
     m_wholeSlices->setInterval(0);
@@ -133,12 +235,17 @@ PagedList::PagedList(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_frame);
-    layout->addWidget(m_list, 1);
+    layout->addWidget(m_lists, 1);
 }
 
 PagedList::~PagedList()
 {
     qDeleteAll(m_doomed);
+}
+
+QTreeView *PagedList::view() const
+{
+    return m_lists->currentWidget() == m_wholeView ? m_wholeView : m_list;
 }
 
 void PagedList::setColumns(const QStringList &headings, const QList<int> &widths)
@@ -151,6 +258,9 @@ void PagedList::setColumns(const QStringList &headings, const QList<int> &widths
         else
             m_list->setColumnWidth(c, widths.at(c));
     }
+    // The view takes the new columns as the list has them.
+    m_wholeModel->show(m_wholeSource, m_wholeCount, m_checkable);
+    copyColumns(m_list, m_wholeView);
 }
 
 void PagedList::setColumnAlignments(const QList<Qt::Alignment> &alignments)
@@ -158,6 +268,7 @@ void PagedList::setColumnAlignments(const QList<Qt::Alignment> &alignments)
     m_alignments = alignments;
     for (int c = 0; c < alignments.size(); ++c)
         m_list->headerItem()->setTextAlignment(c, alignments.at(c) | Qt::AlignVCenter);
+    m_wholeModel->headingsChanged();
 }
 
 void PagedList::setPageCaption(const QString &caption)
@@ -223,7 +334,9 @@ void PagedList::clearList()
     m_whole.clear();
     m_wholeSource.reset();
     m_wholeCount = 0;
-    m_wholeAdded = 0;
+    m_wholeDone = 0;
+    if (m_wholeModel->rowCount() > 0)
+        m_wholeModel->show(nullptr, 0, false);
     // A long list's items leave the list at once and are deleted by slices after.
     if (m_wholeInSlices && m_list->topLevelItemCount() > PagedListSliceRun) {
         m_doomed += m_list->invisibleRootItem()->takeChildren();
@@ -249,6 +362,7 @@ void PagedList::deleteDoomedSlice()
 void PagedList::fillListPage(int page)
 {
     clearList();
+    showList(m_list);
     page = std::max(0, page);
     if (m_count > 0 && m_fetch) {
         const int first = m_pageSize * page;
@@ -276,6 +390,26 @@ void PagedList::fillListPage(int page)
 void PagedList::fillWholeList()
 {
     clearList();
+    if (m_source) {
+        // Every row is in the view at once, which makes the source's texts as it shows them; the
+        // rows are only measured for the columns' widths, by slices where they go in by slices.
+        auto source = std::make_shared<CellSource>(*m_source);
+        source->alignments = m_alignments;
+        m_wholeSource = std::move(source);
+        m_wholeCount = m_count;
+        m_wholeModel->show(m_wholeSource, m_wholeCount, m_checkable);
+        showList(m_wholeView);
+        if (m_wholeInSlices) {
+            addWholeSlice();
+            return;
+        }
+        noteLongestTexts(0, m_wholeCount);
+        widenToLongestTexts();
+        m_wholeDone = m_wholeCount;
+        emit filled();
+        return;
+    }
+    showList(m_list);
     if (!m_wholeInSlices) {
         if (m_count > 0 && m_fetch)
             addRows(m_fetch(0, m_count));
@@ -283,13 +417,7 @@ void PagedList::fillWholeList()
         emit filled();
         return;
     }
-    if (m_count > 0 && m_source) {
-        // The source's texts are made as the list shows them.
-        auto source = std::make_shared<CellSource>(*m_source);
-        source->alignments = m_alignments;
-        m_wholeSource = std::move(source);
-        m_wholeCount = m_count;
-    } else if (m_count > 0 && m_fetch) {
+    if (m_count > 0 && m_fetch) {
         m_whole = m_fetch(0, m_count);
         m_wholeCount = m_whole.size();
     }
@@ -300,17 +428,15 @@ void PagedList::addWholeSlice()
 {
     QElapsedTimer slice;
     slice.start();
-    const bool first = m_wholeAdded == 0;
-    const qsizetype from = m_wholeAdded;
+    const bool first = m_wholeDone == 0;
     do {
-        const qsizetype run = std::min(PagedListSliceRun, m_wholeCount - m_wholeAdded);
-        if (m_wholeSource)
-            addSourceRows(m_wholeAdded, m_wholeAdded + run);
-        else
-            addRows(m_whole, m_wholeAdded, run);
-        m_wholeAdded += run;
+        const qsizetype run = std::min(PagedListSliceRun, m_wholeCount - m_wholeDone);
+        // A source's rows are in the view already: they are only measured.
+        if (!m_wholeSource)
+            addRows(m_whole, m_wholeDone, run);
+        noteLongestTexts(m_wholeDone, m_wholeDone + run);
+        m_wholeDone += run;
     } while (filling() && slice.elapsed() < PagedListSliceMs);
-    noteLongestTexts(from, m_wholeAdded);
     // The columns are widened by the cells of the first slice as it shows, and by those of the
     // whole list once it is in.
     if (first || !filling())
@@ -324,16 +450,21 @@ void PagedList::addWholeSlice()
 
 void PagedList::noteLongestTexts(qsizetype from, qsizetype to)
 {
+    const QTreeView *shown = view();
     const int columns = m_list->columnCount();
     m_longest.resize(columns, {});
+    // A hidden column is never widened.
+    QVarLengthArray<int, 32> measured;
     for (int c = 0; c < columns; ++c) {
-        auto &longest = m_longest[c];
         if (from == 0)
-            longest.fill({-1, -1});
-        // A hidden column is never widened.
-        if (m_list->isColumnHidden(c))
-            continue;
-        for (qsizetype r = from; r < to; ++r) {
+            m_longest[c].fill({-1, -1});
+        if (!shown->isColumnHidden(c))
+            measured.append(c);
+    }
+    // Row by row, each record's cells read together while they are at hand.
+    for (qsizetype r = from; r < to; ++r)
+        for (const int c : measured) {
+            auto &longest = m_longest[c];
             const qsizetype length = wholeLength(r, c);
             if (length <= longest.back().first)
                 continue;
@@ -341,24 +472,43 @@ void PagedList::noteLongestTexts(qsizetype from, qsizetype to)
             std::sort(longest.begin(), longest.end(),
                       [](const auto &a, const auto &b) { return a.first > b.first; });
         }
-    }
 }
 
 void PagedList::widenToLongestTexts()
 {
     // Only the cells of the longest texts are measured, as ui::widenColumnsToCells does.
-    QHeaderView *header = m_list->header();
+    QTreeView *shown = view();
+    const QHeaderView *header = shown->header();
     for (int c = 0; c < m_list->columnCount() && c < int(m_longest.size()); ++c) {
-        if (m_list->isColumnHidden(c) || header->isSectionHidden(c))
+        if (shown->isColumnHidden(c) || header->isSectionHidden(c))
             continue;
-        int widest = m_list->columnWidth(c);
+        int widest = shown->columnWidth(c);
         for (const auto &[length, r] : m_longest.at(c))
             if (r >= 0)
                 widest = std::max(
-                    widest, m_list->sizeHintForIndex(m_list->model()->index(int(r), c)).width());
-        if (widest > m_list->columnWidth(c))
-            m_list->setColumnWidth(c, widest);
+                    widest, shown->sizeHintForIndex(shown->model()->index(int(r), c)).width());
+        if (widest > shown->columnWidth(c))
+            shown->setColumnWidth(c, widest);
     }
+}
+
+void PagedList::showList(QTreeView *shown)
+{
+    QTreeView *before = view();
+    if (shown == before)
+        return;
+    copyColumns(before, shown);
+    if (shown == m_wholeView) {
+        // The view looks as the list was made to look (its name, stripes and font).
+        m_wholeView->setObjectName(m_list->objectName());
+        m_wholeView->setAlternatingRowColors(m_list->alternatingRowColors());
+        if (m_list->testAttribute(Qt::WA_SetPalette))
+            m_wholeView->setPalette(m_list->palette());
+        if (m_list->testAttribute(Qt::WA_SetFont))
+            m_wholeView->setFont(m_list->font());
+    }
+    // The keyboard focus goes with the list on screen.
+    m_lists->setCurrentWidget(shown);
 }
 
 void PagedList::rebuildLinks()
@@ -398,19 +548,6 @@ void PagedList::clickPageLink(int index)
     QApplication::restoreOverrideCursor();
 }
 
-void PagedList::addSourceRows(qsizetype first, qsizetype end)
-{
-    QList<QTreeWidgetItem *> items;
-    items.reserve(std::max<qsizetype>(0, end - first));
-    for (qsizetype r = first; r < end; ++r) {
-        auto *item = new PagedListSourceItem(m_wholeSource, r);
-        if (m_checkable)
-            item->setCheckState(0, Qt::Unchecked);
-        items.append(item);
-    }
-    m_list->addTopLevelItems(items);
-}
-
 QString PagedList::wholeText(qsizetype row, int column) const
 {
     if (m_wholeSource)
@@ -436,9 +573,14 @@ int PagedList::rowCount() const
 
 QString PagedList::selectedKey() const
 {
-    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
-    const QTreeWidgetItem *item = selected.isEmpty() ? m_list->currentItem() : selected.first();
-    return item ? item->text(0) : QString();
+    const QTreeView *shown = view();
+    const QModelIndexList selected = shown->selectionModel()->selectedIndexes();
+    const QModelIndex index = selected.isEmpty() ? shown->currentIndex() : selected.first();
+    if (!index.isValid())
+        return QString();
+    if (shown == m_wholeView)
+        return wholeText(index.row(), 0);
+    return index.siblingAtColumn(0).data().toString();
 }
 
 QStringList PagedList::rowTexts(int row) const
@@ -467,6 +609,12 @@ QStringList PagedList::headings() const
 QStringList PagedList::checkedKeys() const
 {
     QStringList keys;
+    if (view() == m_wholeView) {
+        for (qsizetype r = 0; r < m_wholeCount; ++r)
+            if (m_wholeModel->ticked(r))
+                keys.append(wholeText(r, 0));
+        return keys;
+    }
     for (int r = 0; r < m_list->topLevelItemCount(); ++r)
         if (m_list->topLevelItem(r)->checkState(0) == Qt::Checked)
             keys.append(m_list->topLevelItem(r)->text(0));
@@ -484,7 +632,7 @@ void PagedList::openSelected()
 
 bool PagedList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
+    if ((watched == m_list || watched == m_wholeView) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
             (m_spaceOpens && key->key() == Qt::Key_Space)) {

@@ -17,11 +17,15 @@
 class QFrame;
 class QHBoxLayout;
 class QLabel;
+class QStackedWidget;
 class QTimer;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace widgets {
+
+class PagedListModel;
 
 // One link of a paged list's page bar: its caption ("3", "<<-", "->>"), the page index
 // (from 0) it shows, and whether it is the page on screen.
@@ -41,6 +45,12 @@ QVector<PageLink> pageLinks(int recordCount, int pageSize, int page);
 // A report list shown a page at a time: the counters "Results :" and "Showing :", a row
 // of page links and the list itself. The list's rows come from a fetcher over the stored
 // result of the last search, so paging runs no search again.
+//
+// The list is a tree of items (list()) for pages and for whole lists of made texts; a whole list
+// from a source of cells is shown by a view over that source instead, which makes no item for a
+// row: view() is whichever of the two is on screen. The two keep the same columns, widths and
+// look, and the list's own calls (rowCount(), rowTexts(), selectedKey(), checkedKeys() and
+// rowOpened) answer for the one on screen.
 class PagedList : public QWidget
 {
     Q_OBJECT
@@ -53,7 +63,11 @@ public:
     explicit PagedList(QWidget *parent = nullptr);
     ~PagedList() override;
 
+    // The list of items: a page's rows, or a whole list's from a fetcher.
     QTreeWidget *list() const { return m_list; }
+    // The list on screen: list(), or the view of a whole list from a source of cells. Keyboard
+    // focus, the current row and the selection are this one's.
+    QTreeView *view() const;
     // The frame with the counters and the page links.
     QFrame *counterFrame() const { return m_frame; }
     QLabel *resultsLabel() const { return m_results; }
@@ -82,10 +96,10 @@ public:
 
     // Replaces the stored result; shows nothing until a fill runs.
     void setResult(int recordCount, RowFetcher fetch);
-    // The same for a result whose texts are made only when asked for: a whole list's rows
-    // then make their cells' texts as the list shows them (and rowTexts() as it is asked),
-    // and its columns are widened by the cells `length` finds longest (by the texts' own
-    // lengths where none is given). A page's rows are made whole.
+    // The same for a result whose texts are made only when asked for: a whole list is then
+    // shown by view(), which makes a cell's text as it paints it (as rowTexts() does when it is
+    // asked), every row in at once; its columns are widened by the cells `length` finds longest
+    // (by the texts' own lengths where none is given). A page's rows are made whole.
     void setResult(qsizetype recordCount, CellText text, CellLength length = {});
     // The same for a list read on from its last row as its pages are shown: the fetcher is
     // asked for whole pages, returns the rows there are, and says how long it found the list
@@ -104,10 +118,12 @@ public:
     // A whole list then goes in by slices of about 30 ms of the window's thread, so the window
     // answers while a long one fills: the first slice before fillWholeList() returns, the others
     // as the event loop runs, filled() once the last is in. rowCount() and rowTexts() tell every
-    // record from the start; the list's items are only those put in so far.
+    // record from the start; the list's items are only those put in so far. (A whole list from a
+    // source of cells is in its view at once: its slices only measure its rows for the columns'
+    // widths, widened by the first slice's cells and again once every row is measured.)
     void setWholeListInSlices(bool slices) { m_wholeInSlices = slices; }
     // A whole list is still going in by slices.
-    bool filling() const { return m_wholeCount > m_wholeAdded; }
+    bool filling() const { return m_wholeCount > m_wholeDone; }
 
     // The links on screen, in order, and a click on one of them.
     QList<QLabel *> pageLinkLabels() const { return m_linkLabels; }
@@ -131,19 +147,20 @@ signals:
     void filled();
 
 protected:
-    friend class PagedListSourceItem;
+    friend class PagedListModel;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addRows(const QVector<QStringList> &rows, qsizetype first = 0, qsizetype count = -1);
-    // Puts the whole list's rows `first` to `end` - 1 of the cell source in.
-    void addSourceRows(qsizetype first, qsizetype end);
     // A cell's text, and its length, of the whole list's row.
     QString wholeText(qsizetype row, int column) const;
     qsizetype wholeLength(qsizetype row, int column) const;
     // Puts the next slice of the whole list in; the next one is asked for while rows remain.
     void addWholeSlice();
     void clearList();
+    // Puts `shown` on screen (list() or the view of a whole list), with the columns as they
+    // stand on the one it replaces.
+    void showList(QTreeView *shown);
     // Notes the longest texts of each column among the whole list's records `from` to `to`
     // (from 0: afresh); the columns are widened by the cells of those noted.
     void noteLongestTexts(qsizetype from, qsizetype to);
@@ -158,7 +175,10 @@ private:
     QLabel *m_showing;
     QLabel *m_pageCaption;
     QHBoxLayout *m_linkRow;
+    QStackedWidget *m_lists;
     QTreeWidget *m_list;
+    QTreeView *m_wholeView;
+    PagedListModel *m_wholeModel;
     QList<QLabel *> m_linkLabels;
     QVector<PageLink> m_links;
     RowFetcher m_fetch;
@@ -171,7 +191,7 @@ private:
     bool m_spaceOpens = false;
     bool m_readOn = false;
     // The records of the last whole fill (their texts, or the cells' source) and how many of
-    // them are in the list.
+    // them are in the list (a source's: measured for the widths, all of them in its view).
     QVector<QStringList> m_whole;
     struct CellSource
     {
@@ -182,7 +202,7 @@ private:
     std::shared_ptr<const CellSource> m_source;
     std::shared_ptr<const CellSource> m_wholeSource;
     qsizetype m_wholeCount = 0;
-    qsizetype m_wholeAdded = 0;
+    qsizetype m_wholeDone = 0;
     bool m_wholeInSlices = false;
     QTimer *m_wholeSlices;
     // Each column's longest texts so far (length, row), longest first.
