@@ -22,85 +22,75 @@ namespace {
 using data::Money;
 
 // The texts of a long list's cells, as plain text (numbers as variantText writes them, Null
-// empty); a text that repeats down the list (a name, a colour, a quantity) is made once
-// and shared by its cells.
+// empty), kept in its ListTexts: a cell is its text's place there, and a text that repeats
+// down the list (a name, a colour, a quantity) is kept once.
 class CellTexts
 {
 public:
-    // The text of a column's cell; a cell read into the same value whose bytes were kept
-    // (the text of the row above) gives that row's text again without a look-up.
-    QString text(int column, const db::Value &value)
+    // The place of a column's cell; a cell read into the same value whose bytes were kept
+    // (the text of the row above) gives that row's place again without a look-up.
+    TextPlace place(int column, const db::Value &value)
     {
         switch (value.type) {
         case db::Value::Type::Text: {
             if (column >= int(m_last.size()))
                 m_last.resize(size_t(column) + 1);
             Last &last = m_last[size_t(column)];
-            if (last.valid && last.bytes.isSharedWith(value.bytes))
-                return last.text;
-            auto it = m_texts.constFind(value.bytes);
-            if (it == m_texts.constEnd())
-                it = m_texts.insert(value.bytes, QString::fromUtf8(value.bytes));
-            last = {value.bytes, *it, true};
-            return *it;
+            if (!last.valid || !last.bytes.isSharedWith(value.bytes))
+                last = {value.bytes, interned(value.bytes), true};
+            return last.place;
         }
         case db::Value::Type::Integer:
             // As a whole number reads; those a double holds exactly share their texts.
             if (value.integer > -CellTextsExactWhole && value.integer < CellTextsExactWhole)
                 return number(column, double(value.integer));
-            return QString::number(value.integer);
+            return m_texts.add(QByteArray::number(value.integer));
         case db::Value::Type::Real:
             return number(column, value.real);
         default:
-            return QString();
+            return 0;
         }
     }
 
     // A text column's cell read in place: a text equal to the column's in the row above
-    // gives that row's text again with no look-up, and a text met before its first text. A
-    // value of another type is read as text() reads it.
-    QString text(const db::RowView &row, int column)
+    // gives that row's place again with no look-up, and a text met before its first place. A
+    // value of another type is read as place() reads it.
+    TextPlace place(const db::RowView &row, int column)
     {
         const db::RowView::Cell cell = row.cell(column);
         if (cell.type != db::Value::Type::Text) {
             db::Value value;
             row.read(column, value);
-            return text(column, value);
+            return place(column, value);
         }
         const QByteArrayView bytes = cell.bytes.data() ? cell.bytes : QByteArrayView("", 0);
         if (column >= int(m_lastViewed.size()))
             m_lastViewed.resize(size_t(column) + 1);
-        Last &last = m_lastViewed[size_t(column)];
-        if (last.valid && QByteArrayView(last.bytes) == bytes)
-            return last.text;
-        // A column whose texts seldom repeat (an order's number) is not looked up: each text
-        // is made as it comes.
-        if (last.lookups >= CellTextsTrialLookups && last.found * 4 < last.lookups) {
-            const QByteArray kept = bytes.toByteArray();
-            last.bytes = kept;
-            last.text = QString::fromUtf8(kept);
-            last.valid = true;
-            return last.text;
-        }
-        ++last.lookups;
-        auto it = m_texts.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
-        if (it == m_texts.constEnd()) {
-            const QByteArray kept = bytes.toByteArray();
-            it = m_texts.insert(kept, QString::fromUtf8(kept));
-        } else {
-            ++last.found;
-        }
-        last.bytes = it.key();
-        last.text = *it;
+        LastViewed &last = m_lastViewed[size_t(column)];
+        if (last.valid && m_texts.bytes(last.place) == bytes)
+            return last.place;
         last.valid = true;
-        return *it;
+        // A column whose texts seldom repeat (an order's number) is not looked up: each text
+        // is kept as it comes.
+        if (last.lookups >= CellTextsTrialLookups && last.found * 4 < last.lookups)
+            return last.place = m_texts.add(bytes);
+        ++last.lookups;
+        const qsizetype had = m_texts.size();
+        last.place = interned(bytes);
+        if (m_texts.size() == had)
+            ++last.found;
+        return last.place;
     }
+
+    // The texts the places point into; the table starts again empty.
+    ListTexts takeTexts() { return std::exchange(m_texts, ListTexts()); }
 
     // A date column's cell read in place.
     static QDate date(const db::RowView &row, int column)
     {
         const db::RowView::Cell cell = row.cell(column);
-        const QByteArrayView bytes = cell.type == db::Value::Type::Text ? cell.bytes : QByteArrayView();
+        const QByteArrayView bytes =
+            cell.type == db::Value::Type::Text ? cell.bytes : QByteArrayView();
         if (!bytes.data()) {
             db::Value value;
             row.read(column, value);
@@ -118,8 +108,7 @@ public:
     }
 
 private:
-    template <typename Variant>
-    static QDate isoDate(QByteArrayView b, const Variant &variant)
+    template <typename Variant> static QDate isoDate(QByteArrayView b, const Variant &variant)
     {
         if (!b.data() || b.size() < 10 || b.at(4) != '-' || b.at(7) != '-')
             return db::variantDate(variant());
@@ -132,18 +121,29 @@ private:
         return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
     }
 
-    // A number equal to the column's in the row above gives that row's text again with no
+    // The place of a text met before, else of the text put in.
+    TextPlace interned(QByteArrayView bytes)
+    {
+        const auto it = m_places.constFind(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (it != m_places.constEnd())
+            return *it;
+        const TextPlace place = m_texts.add(bytes);
+        m_places.insert(bytes.toByteArray(), place);
+        return place;
+    }
+
+    // A number equal to the column's in the row above gives that row's place again with no
     // look-up (as the look-up, 0 and -0 alike).
-    QString number(int column, double n)
+    TextPlace number(int column, double n)
     {
         if (column >= int(m_lastNumbers.size()))
             m_lastNumbers.resize(size_t(column) + 1);
         LastNumber &last = m_lastNumbers[size_t(column)];
         if (last.valid && last.value == n)
-            return last.text;
+            return last.place;
         auto it = m_numbers.constFind(n);
         if (it == m_numbers.constEnd())
-            it = m_numbers.insert(n, db::variantText(n));
+            it = m_numbers.insert(n, m_texts.add(db::variantText(n).toUtf8()));
         last = {n, *it, true};
         return *it;
     }
@@ -151,23 +151,29 @@ private:
     struct Last
     {
         QByteArray bytes;
-        QString text;
+        TextPlace place = 0;
         bool valid = false;
-        qint64 lookups = 0, found = 0; // of the texts read in place
+    };
+    struct LastViewed
+    {
+        TextPlace place = 0;
+        bool valid = false;
+        qint64 lookups = 0, found = 0;
     };
     struct LastNumber
     {
         double value = 0;
-        QString text;
+        TextPlace place = 0;
         bool valid = false;
     };
     static constexpr qint64 CellTextsTrialLookups = 1000;
     static constexpr qint64 CellTextsExactWhole = 1000000000000000; // 1e15
     std::vector<Last> m_last;
-    std::vector<Last> m_lastViewed;
+    std::vector<LastViewed> m_lastViewed;
     std::vector<LastNumber> m_lastNumbers;
-    QHash<QByteArray, QString> m_texts;
-    QHash<double, QString> m_numbers;
+    QHash<QByteArray, TextPlace> m_places;
+    QHash<double, TextPlace> m_numbers;
+    ListTexts m_texts;
 };
 
 // Amounts read in place, as Money::fromVariant reads them; a REAL met before (a price, a rate)
@@ -386,9 +392,9 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
             basic.add(cells[17]);
             discount.add(cells[19]);
             net.add(cells[20]);
-            const auto text = [&](int c) { return texts.text(c, cells[c]); };
-            const auto inPlace = [&](int c) { return texts.text(row, c); };
-            // Made in its place in the list, its texts set into it.
+            const auto text = [&](int c) { return texts.place(c, cells[c]); };
+            const auto inPlace = [&](int c) { return texts.place(row, c); };
+            // Made in its place in the list, its texts' places set into it.
             RegisterLine &l = reg.lines.emplaceBack();
             l.voucherId = cells[0].type == db::Value::Type::Integer
                               ? cells[0].integer
@@ -414,6 +420,7 @@ Register orderRegister(db::Database &database, const RegisterSearch &search)
             l.discountAmt = text(19);
             l.net = text(20);
         });
+    reg.texts = texts.takeTexts();
     reg.qty = Money::fromVariant(qty.result());
     reg.tags = Money::fromVariant(tags.result());
     reg.basic = Money::fromVariant(basic.result());
@@ -463,7 +470,7 @@ QVector<qint64> orderList(db::Database &database, const OrderListSearch &search)
         params);
 }
 
-QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64> &ids)
+OrderListRows orderListRows(db::Database &database, const QVector<qint64> &ids)
 {
     // Read in chunks of keys, each row put at its order's place in the list (found among the
     // chunk's keys in key order); an order that is no longer there is left out.
@@ -498,7 +505,7 @@ QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64
                     return;
                 OrderListRow &o = placed[at->second];
                 found[at->second] = true;
-                const auto text = [&](int c) { return texts.text(row, c); };
+                const auto text = [&](int c) { return texts.place(row, c); };
                 o.voucherId = id;
                 o.date = CellTexts::date(row, 1);
                 o.vchNo = text(2);
@@ -529,7 +536,7 @@ QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64
             ++kept;
         }
     placed.resize(kept);
-    return placed;
+    return {std::move(placed), texts.takeTexts()};
 }
 
 // ---- order details and tax report ----------------------------------------------------------
@@ -575,7 +582,7 @@ OrderDetails orderDetails(db::Database &database, const JobSearch &search)
                        "WHERE %1 ORDER BY d.Date, d.VchNo, d.VoucherID, d.rowid")
             .arg(where),
         params, [&](const db::RowView &row) {
-            const auto text = [&](int c) { return texts.text(row, c); };
+            const auto text = [&](int c) { return texts.place(row, c); };
             JobRow &j = details.jobs.emplaceBack();
             j.voucherId = idCell(row, 0);
             j.date = CellTexts::date(row, 1);
@@ -591,6 +598,7 @@ OrderDetails orderDetails(db::Database &database, const JobSearch &search)
             details.qty += j.qty;
             details.amount += j.amount;
         });
+    details.texts = texts.takeTexts();
     return details;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/Money.h"
 #include "reports/Books.h"
+#include "reports/ListTexts.h"
 
 #include <QDate>
 #include <QString>
@@ -50,32 +51,27 @@ struct RegisterSearch
     ColumnSearch line;     // a Transaction column
 };
 
-// One garment line, its cells as they stand in the database (numbers as plain text).
+// One garment line, its cells as they stand in the database (numbers as plain text), each
+// text a place in its register's texts (Register::text).
 struct RegisterLine
 {
     qint64 voucherId = 0;
     QDate date;
-    QString series;
-    QString vchNo;
-    QString customer;
     QDate deliveryDate; // the line's last delivery when it is "Delivered", else its order's
-    QString mode;
-    QString item;
-    QString remarks;
-    QString colour;
-    QString status;
-    QString qty, tags, delivered, toStore, toShop; // Qty, ON3, ON15, ON16, ON17
-    QString ready;                                 // Qty - ON15 - ON16 + ON17
-    QString basic, discountRate, discountAmt, net; // BasicAmount, DiscountRate, ...
+    TextPlace series = 0, vchNo = 0, customer = 0, mode = 0;
+    TextPlace item = 0, remarks = 0, colour = 0, status = 0;
+    TextPlace qty = 0, tags = 0, delivered = 0, toStore = 0, toShop = 0; // Qty, ON3, ON15-ON17
+    TextPlace ready = 0;                                                 // Qty - ON15 - ON16 + ON17
+    TextPlace basic = 0, discountRate = 0, discountAmt = 0, net = 0;     // BasicAmount, ...
 };
-} // namespace reports
-Q_DECLARE_TYPEINFO(reports::RegisterLine, Q_RELOCATABLE_TYPE);
-namespace reports {
 
 struct Register
 {
     QVector<RegisterLine> lines; // by booking date, order number and order
+    ListTexts texts;
     data::Money qty, tags, basic, discount, net;
+
+    QString text(TextPlace place) const { return texts.text(place); }
 };
 // Lines of orders whose customer has an Account row.
 Register orderRegister(db::Database &database, const RegisterSearch &search);
@@ -98,21 +94,29 @@ struct OrderListSearch
 // The orders of customers with an Account row, by date, number and id.
 QVector<qint64> orderList(db::Database &database, const OrderListSearch &search);
 
+// An order of the list, its texts places in its list's texts (OrderListRows::text).
 struct OrderListRow
 {
     qint64 voucherId = 0;
     QDate date;
-    QString vchNo;
-    QString customer;
-    QString area, city, mobile1, mobile2; // the customer's
+    TextPlace vchNo = 0;
+    TextPlace customer = 0;
+    TextPlace area = 0, city = 0, mobile1 = 0, mobile2 = 0; // the customer's
+    TextPlace refNo = 0;
     data::Money qty, tags;
     data::Money total, discount, net;
     data::Money cash, card, wallet, cheque;
     data::Money received; // Advance
     data::Money balance;  // TotalAmount
-    QString refNo;
 };
-QVector<OrderListRow> orderListRows(db::Database &database, const QVector<qint64> &ids);
+struct OrderListRows
+{
+    QVector<OrderListRow> rows; // in the order of the ids asked
+    ListTexts texts;
+
+    QString text(TextPlace place) const { return texts.text(place); }
+};
+OrderListRows orderListRows(db::Database &database, const QVector<qint64> &ids);
 
 // ---- order details and tax report ----------------------------------------------------------
 
@@ -127,13 +131,14 @@ struct JobSearch
     ColumnSearch second;
 };
 
+// A job, its texts places in its list's texts (OrderDetails::text).
 struct JobRow
 {
     qint64 voucherId = 0;
     QDate date;
-    QString vchNo;
-    QString customer;
-    QString item, remarks, colour, job;
+    TextPlace vchNo = 0;
+    TextPlace customer = 0;
+    TextPlace item = 0, remarks = 0, colour = 0, job = 0;
     data::Money qty;
     data::Money price;
     data::Money amount;
@@ -144,7 +149,10 @@ namespace reports {
 struct OrderDetails
 {
     QVector<JobRow> jobs; // by date, order number and order
+    ListTexts texts;
     data::Money qty, amount;
+
+    QString text(TextPlace place) const { return texts.text(place); }
 };
 OrderDetails orderDetails(db::Database &database, const JobSearch &search);
 

@@ -66,16 +66,16 @@ protected:
     // Fills `list` with the rows of the search's `ids`, a page (`paged`) or all of them: each
     // page reads its own ids through `read(database, ids)` into `shown`, so paging runs no
     // search again; a failed read empties `shown` and shows its box.
-    template <class Row, class Read, class Texts>
-    void fillByIds(widgets::PagedList *list, const QVector<qint64> &ids, QVector<Row> &shown,
-                   Read read, Texts texts, bool paged, int page)
+    template <class Rows, class Read, class Texts>
+    void fillByIds(widgets::PagedList *list, const QVector<qint64> &ids, Rows &shown, Read read,
+                   Texts texts, bool paged, int page)
     {
-        shown.clear();
+        shown = Rows();
         list->setResult(int(ids.size()), [ids, &shown, read, texts](int first, int count) {
             try {
                 shown = read(data::CompanyDb(), ids.mid(first, count));
             } catch (const db::DbError &e) {
-                shown.clear();
+                shown = Rows();
                 showError(e);
             }
             return texts(shown);

@@ -52,25 +52,25 @@ JobReportWindow::Listing frmOrderDetails::readListing(db::Database &database,
     const auto first = [jobs = details.jobs](qsizetype r) {
         return r == 0 || jobs.at(r - 1).voucherId != jobs.at(r).voucherId;
     };
-    l.cell = [jobs = details.jobs, first](qsizetype r, int column) {
-        const JobRow &j = jobs.at(r);
+    l.cell = [details, first](qsizetype r, int column) {
+        const JobRow &j = details.jobs.at(r);
         switch (column) {
         case 0:
             return QString::number(j.voucherId);
         case 1:
             return first(r) ? dayText(j.date) : QString();
         case 2:
-            return first(r) ? j.vchNo : QString();
+            return first(r) ? details.text(j.vchNo) : QString();
         case 3:
-            return first(r) ? j.customer : QString();
+            return first(r) ? details.text(j.customer) : QString();
         case 4:
-            return j.item;
+            return details.text(j.item);
         case 5:
-            return j.remarks;
+            return details.text(j.remarks);
         case 6:
-            return j.colour;
+            return details.text(j.colour);
         case 7:
-            return j.job;
+            return details.text(j.job);
         case 8:
             return j.qty.toFixed();
         case 9:
@@ -81,15 +81,16 @@ JobReportWindow::Listing frmOrderDetails::readListing(db::Database &database,
             return QString();
         }
     };
-    l.length = [jobs = details.jobs, first, cell = l.cell](qsizetype r, int column) {
-        const JobRow &j = jobs.at(r);
+    l.length = [details, first, cell = l.cell](qsizetype r, int column) {
+        const JobRow &j = details.jobs.at(r);
+        const ListTexts &texts = details.texts;
         switch (column) {
         case 1:
             return first(r) ? dayTextLength(j.date) : 0;
         case 2:
-            return first(r) ? j.vchNo.size() : 0;
+            return first(r) ? texts.length(j.vchNo) : 0;
         case 3:
-            return first(r) ? j.customer.size() : 0;
+            return first(r) ? texts.length(j.customer) : 0;
         case 8:
             return amountTextLength(j.qty, true);
         case 9:
@@ -97,13 +98,13 @@ JobReportWindow::Listing frmOrderDetails::readListing(db::Database &database,
         case 10:
             return amountTextLength(j.amount, true);
         case 4:
-            return j.item.size();
+            return texts.length(j.item);
         case 5:
-            return j.remarks.size();
+            return texts.length(j.remarks);
         case 6:
-            return j.colour.size();
+            return texts.length(j.colour);
         case 7:
-            return j.job.size();
+            return texts.length(j.job);
         default:
             return cell(r, column).size();
         }

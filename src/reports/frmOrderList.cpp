@@ -135,27 +135,28 @@ namespace {
 
 constexpr int OrderListColumns = 20;
 
-// The list's cell of `column` of one order, and the length of its text told without making
-// it where that is cheap (an amount's digits).
-QString orderListCell(const OrderListRow &o, int column)
+// The list's cell of `column` of order `r`, and the length of its text told without making
+// it where that is cheap (an amount's digits, a kept text).
+QString orderListCell(const OrderListRows &list, qsizetype r, int column)
 {
+    const OrderListRow &o = list.rows.at(r);
     switch (column) {
     case 0:
         return QString::number(o.voucherId);
     case 1:
         return dayText(o.date);
     case 2:
-        return o.vchNo;
+        return list.text(o.vchNo);
     case 3:
-        return o.customer;
+        return list.text(o.customer);
     case 4:
-        return o.area;
+        return list.text(o.area);
     case 5:
-        return o.city;
+        return list.text(o.city);
     case 6:
-        return o.mobile1;
+        return list.text(o.mobile1);
     case 7:
-        return o.mobile2;
+        return list.text(o.mobile2);
     case 8:
         return o.qty.toText();
     case 9:
@@ -179,50 +180,55 @@ QString orderListCell(const OrderListRow &o, int column)
     case 18:
         return o.balance.toFixed();
     case 19:
-        return o.refNo;
+        return list.text(o.refNo);
     default:
         return QString();
     }
 }
 
-qsizetype orderListCellLength(const OrderListRow &o, int column)
+qsizetype orderListCellLength(const OrderListRows &list, qsizetype r, int column)
 {
-    const data::Money *const fixed[] = {&o.total, &o.discount, &o.net,      &o.cash,
-                                        &o.card,  &o.wallet,   &o.cheque,   &o.received,
-                                        &o.balance};
+    const OrderListRow &o = list.rows.at(r);
+    const data::Money *const fixed[] = {&o.total,  &o.discount, &o.net,      &o.cash,   &o.card,
+                                        &o.wallet, &o.cheque,   &o.received, &o.balance};
+    const TextPlace texts[] = {o.vchNo, o.customer, o.area, o.city, o.mobile1, o.mobile2};
     if (column >= 10 && column <= 18)
         return amountTextLength(*fixed[column - 10], true);
     if (column == 8 || column == 9)
         return amountTextLength(column == 8 ? o.qty : o.tags, false);
     if (column == 1)
         return dayTextLength(o.date);
-    return orderListCell(o, column).size();
+    if (column >= 2 && column <= 7)
+        return list.texts.length(texts[column - 2]);
+    if (column == 19)
+        return list.texts.length(o.refNo);
+    return orderListCell(list, r, column).size();
 }
 
-// The list's cells of one order.
-QStringList orderListCells(const OrderListRow &o)
+// The list's cells of order `r`.
+QStringList orderListCells(const OrderListRows &list, qsizetype r)
 {
     QStringList cells;
     cells.reserve(OrderListColumns);
     for (int c = 0; c < OrderListColumns; ++c)
-        cells << orderListCell(o, c);
+        cells << orderListCell(list, r, c);
     return cells;
 }
 
-QVector<QStringList> orderListTexts(const QVector<OrderListRow> &rows)
+QVector<QStringList> orderListTexts(const OrderListRows &list)
 {
     QVector<QStringList> out;
-    out.reserve(rows.size());
-    for (const OrderListRow &o : rows)
-        out << orderListCells(o);
+    out.reserve(list.rows.size());
+    for (qsizetype r = 0; r < list.rows.size(); ++r)
+        out << orderListCells(list, r);
     return out;
 }
 
 // The totals of the rows: total, discount, net, received, balance, quantity and tags.
-QStringList orderListTotalTexts(const QVector<OrderListRow> &rows)
+QStringList orderListTotalTexts(const OrderListRows &list)
 {
     data::Money qty, tags, total, discount, net, received, balance;
-    for (const OrderListRow &o : rows) {
+    for (const OrderListRow &o : list.rows) {
         qty += o.qty;
         tags += o.tags;
         total += o.total;
@@ -250,7 +256,7 @@ bool frmOrderList::search(bool whole)
     // Read apart from the window, the whole list's rows and texts with the orders when it
     // shows them all; Cancel leaves the list as it was.
     QVector<qint64> ids;
-    QVector<OrderListRow> rows;
+    OrderListRows rows;
     try {
         if (!searchApart([&](db::Database &database, const db::StopSwitch &stop) {
                 ids = orderList(database, s);
@@ -275,9 +281,9 @@ bool frmOrderList::search(bool whole)
         // The list makes a row's texts as it shows them.
         m_shown = std::move(rows);
         pagedList->setResult(
-            m_shown.size(),
-            [rows = m_shown](qsizetype r, int c) { return orderListCell(rows.at(r), c); },
-            [rows = m_shown](qsizetype r, int c) { return orderListCellLength(rows.at(r), c); });
+            m_shown.rows.size(),
+            [rows = m_shown](qsizetype r, int c) { return orderListCell(rows, r, c); },
+            [rows = m_shown](qsizetype r, int c) { return orderListCellLength(rows, r, c); });
         pagedList->fillWholeList();
     }
     return true;
@@ -326,14 +332,15 @@ void frmOrderList::cmdPrint_Click()
     // Each row made as it is staged from its order: a year's list keeps no list of its rows.
     // The rows are made from a copy of the orders (shared until the window reads again), as a
     // long fill goes on after this returns.
-    const QVector<OrderListRow> shown = m_shown;
+    const OrderListRows shown = m_shown;
     const bool withTotals = m_totalsShown;
     const printing::StagingSource rows{
-        std::min<qsizetype>(pagedList->rowCount(), shown.size()),
+        std::min<qsizetype>(pagedList->rowCount(), shown.rows.size()),
         [shown, totals, title, staged, withTotals](qsizetype r) {
-            const QStringList cells = orderListCells(shown.at(r));
+            const QStringList cells = orderListCells(shown, r);
             printing::StagingRow row;
-            row.set(QStringLiteral("T16"), title).set(QStringLiteral("N1"), shown.at(r).voucherId);
+            row.set(QStringLiteral("T16"), title)
+                .set(QStringLiteral("N1"), shown.rows.at(r).voucherId);
             for (int c = 1; c <= 18; ++c)
                 row.set(QLatin1String(staged[c - 1]), cells.at(c));
             if (withTotals)

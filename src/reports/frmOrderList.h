@@ -59,6 +59,6 @@ private:
     void showTotals();
 
     QVector<qint64> m_ids;
-    QVector<reports::OrderListRow> m_shown;
+    reports::OrderListRows m_shown;
     bool m_totalsShown = true;
 };

@@ -87,43 +87,43 @@ QString registerLineCell(const Register &reg, qsizetype index, int column)
     case 1:
         return QString::number(l.voucherId);
     case 2:
-        return first() ? l.series : QString();
+        return first() ? reg.text(l.series) : QString();
     case 3:
-        return first() ? l.vchNo : QString();
+        return first() ? reg.text(l.vchNo) : QString();
     case 4:
-        return first() ? l.customer : QString();
+        return first() ? reg.text(l.customer) : QString();
     case 5:
         return dayText(l.deliveryDate);
     case 6:
-        return first() ? l.mode : QString();
+        return first() ? reg.text(l.mode) : QString();
     case 7:
-        return l.item;
+        return reg.text(l.item);
     case 8:
-        return l.remarks;
+        return reg.text(l.remarks);
     case 9:
-        return l.colour;
+        return reg.text(l.colour);
     case 10:
-        return l.status;
+        return reg.text(l.status);
     case 11:
-        return l.qty;
+        return reg.text(l.qty);
     case 12:
-        return l.tags;
+        return reg.text(l.tags);
     case 13:
-        return l.delivered;
+        return reg.text(l.delivered);
     case 14:
-        return l.toStore;
+        return reg.text(l.toStore);
     case 15:
-        return l.toShop;
+        return reg.text(l.toShop);
     case 16:
-        return l.ready;
+        return reg.text(l.ready);
     case 17:
-        return l.basic;
+        return reg.text(l.basic);
     case 18:
-        return l.discountRate;
+        return reg.text(l.discountRate);
     case 19:
-        return l.discountAmt;
+        return reg.text(l.discountAmt);
     case 20:
-        return l.net;
+        return reg.text(l.net);
     default:
         return QString();
     }

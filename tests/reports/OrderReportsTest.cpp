@@ -27,7 +27,7 @@ QStringList lines(const Register &reg)
 {
     QStringList out;
     for (const RegisterLine &l : reg.lines)
-        out << l.vchNo + QLatin1Char(' ') + l.item;
+        out << reg.text(l.vchNo) + QLatin1Char(' ') + reg.text(l.item);
     return out;
 }
 
@@ -199,13 +199,19 @@ TEST_F(OrderReports, RegisterLineCarriesItsPiecesAmountsAndTotals)
     ASSERT_EQ(reg.lines.size(), 4);
     const RegisterLine &l = reg.lines[2]; // order 2's shirts
     EXPECT_EQ(l.voucherId, order2);
-    EXPECT_EQ(l.customer, QStringLiteral("Ravi & Sons 100%"));
+    const auto texts = [&reg](std::initializer_list<TextPlace> places) {
+        QStringList out;
+        for (TextPlace p : places)
+            out << reg.text(p);
+        return out;
+    };
+    EXPECT_EQ(reg.text(l.customer), QStringLiteral("Ravi & Sons 100%"));
     EXPECT_EQ(l.deliveryDate, may(20));
-    EXPECT_EQ(QStringList({l.qty, l.tags, l.delivered, l.toStore, l.toShop, l.ready}),
+    EXPECT_EQ(texts({l.qty, l.tags, l.delivered, l.toStore, l.toShop, l.ready}),
               QStringList({"3", "6", "0", "2", "1", "2"}));
-    EXPECT_EQ(QStringList({l.basic, l.discountRate, l.discountAmt, l.net}),
+    EXPECT_EQ(texts({l.basic, l.discountRate, l.discountAmt, l.net}),
               QStringList({"354", "0", "0", "354"}));
-    EXPECT_EQ(reg.lines[0].delivered, QStringLiteral("2"));
+    EXPECT_EQ(reg.text(reg.lines[0].delivered), QStringLiteral("2"));
     EXPECT_EQ(reg.qty.toText(), QStringLiteral("7"));
     EXPECT_EQ(reg.tags.toText(), QStringLiteral("12"));
     EXPECT_EQ(reg.net.toFixed(), QStringLiteral("826.00"));
@@ -223,10 +229,11 @@ TEST_F(OrderReports, OrderListShowsEachOrderWithItsCustomerAndPayment)
     s.customer = {QStringLiteral("City"), QString()};
     const QVector<qint64> ids = orderList(db(), s);
     EXPECT_EQ(ids, QVector<qint64>({order1, order2, order3}));
-    const QVector<OrderListRow> rows = orderListRows(db(), ids);
-    ASSERT_EQ(rows.size(), 3);
-    const OrderListRow &o = rows[0];
-    EXPECT_EQ(QStringList({o.customer, o.area, o.city, o.mobile1, o.mobile2}),
+    const OrderListRows list = orderListRows(db(), ids);
+    ASSERT_EQ(list.rows.size(), 3);
+    const OrderListRow &o = list.rows[0];
+    EXPECT_EQ(QStringList({list.text(o.customer), list.text(o.area), list.text(o.city),
+                           list.text(o.mobile1), list.text(o.mobile2)}),
               QStringList({"Asha Rao", "Kothrud", "Pune", "98220", ""}));
     EXPECT_EQ(QStringList({o.qty.toText(), o.tags.toText(), o.net.toFixed(), o.cash.toFixed(),
                            o.received.toFixed(), o.balance.toFixed()}),
@@ -243,6 +250,28 @@ TEST_F(OrderReports, OrderListShowsEachOrderWithItsCustomerAndPayment)
     EXPECT_EQ(orderList(db(), s), QVector<qint64>({myOrder}));
 }
 
+// A long list's texts kept in one block read back whole, with their lengths as their strings
+// count them, whatever their script.
+TEST(ListTextsTest, GivesBackEachTextAndItsLength)
+{
+    const QStringList texts{QString(),
+                            QStringLiteral("Asha Rao"),
+                            QStringLiteral("'100%' _*"),
+                            QStringLiteral("रवि & संस"),
+                            QStringLiteral("Ünïcødé 😀 shirt"),
+                            QString()};
+    ListTexts list;
+    QList<TextPlace> places;
+    for (const QString &t : texts)
+        places << list.add(t.toUtf8());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(list.text(places.at(i)), texts.at(i)) << i;
+        EXPECT_EQ(list.length(places.at(i)), texts.at(i).size()) << i;
+    }
+    EXPECT_TRUE(list.text(0).isEmpty());
+    EXPECT_EQ(list.length(0), 0);
+}
+
 TEST_F(OrderReports, JobsAndTheirTaxAreSummedAsListed)
 {
     JobSearch s;
@@ -254,7 +283,8 @@ TEST_F(OrderReports, JobsAndTheirTaxAreSummedAsListed)
     QStringList jobs;
     for (const JobRow &j : details.jobs)
         jobs << QStringLiteral("%1 %2 %3 %4")
-                    .arg(j.vchNo, j.item, j.qty.toText(), j.amount.toFixed());
+                    .arg(details.text(j.vchNo), details.text(j.item), j.qty.toText(),
+                         j.amount.toFixed());
     EXPECT_EQ(jobs, QStringList({"1 Shirt 2 200.00", "1 Saree 1 100.00", "2 Shirt 3 300.00",
                                  "3 Saree 1 100.00"}));
     EXPECT_EQ(details.qty.toFixed(), QStringLiteral("7.00"));
