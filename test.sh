@@ -6,7 +6,10 @@ source scripts/setup.sh
 lorvane_install_packages
 lorvane_build build-test Debug -DLORVANE_SANITIZE=ON -DLORVANE_TESTS=ON
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+# The sanitizer keeps the memory it frees for reuse instead of handing pages back to the system
+# every few seconds: that hand-back holds a lock of its allocator, and on a busy machine a
+# window's thread (painting, measuring a text) waited on it for a fifth of a second.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:allocator_release_to_os_interval_ms=-1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-test
 # A time limit guards against a hang, not a busy machine: no test starts while the suite's own

@@ -27,7 +27,7 @@
 // And each window's search (the register, the order list whole, the order details and the tax
 // report: BM_*SearchCpu) as the clerk runs it, to the list painted, against its own statements
 // (caught as the search ran them, values written in) stepped to the end with no column read on
-// a connection of their own, five times each, interleaved: see measureSearchAgainstSql.
+// a connection of their own, nine times each, interleaved: see measureSearchAgainstSql.
 //
 // The companies are made once and kept; point LORVANE_BENCH_CACHE at a folder of your own.
 // Choose sizes with --benchmark_filter, e.g. "orders:10000$".
@@ -345,10 +345,13 @@ double medianOf(std::vector<double> v)
 }
 
 // A window's search as the clerk runs it (the window on screen; until its rows are in the list,
-// painted, and no event waits), then its own SQL stepped to the end, interleaved five times:
+// painted, and no event waits), then its own SQL stepped to the end, interleaved nine times:
 //   search cpu ms   the search's CPU time (the process's: its reading thread included), median
 //   sql cpu ms      its statements stepped to the end, median
 //   ratio           the one over the other
+//   least ratio     the least search over the least SQL: the CPU time of one and the same
+//                   statements swings by half between rounds on a shared machine, and the
+//                   least of each is the one least disturbed
 //   search gap ms   the longest a timer of 10 ms went without a tick during a search
 //   window cpu ms   the part of the search's CPU time on the window's thread, median
 //   rows            rows listed;  sql rows  rows the statements stepped
@@ -366,7 +369,7 @@ void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
     double gap = 0;
     qint64 rows = 0;
     for (auto _ : state) {
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < 9; ++round) {
             PreviewTicks ticks;
             const double cpu = processCpuMs(), window = threadCpuMs();
             search();
@@ -385,6 +388,9 @@ void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
     state.counters["search cpu ms"] = s;
     state.counters["sql cpu ms"] = q;
     state.counters["ratio"] = q > 0 ? s / q : 0;
+    if (!sqls.empty() && *std::min_element(sqls.begin(), sqls.end()) > 0)
+        state.counters["least ratio"] = *std::min_element(searches.begin(), searches.end()) /
+                                        *std::min_element(sqls.begin(), sqls.end());
     state.counters["search gap ms"] = gap;
     state.counters["window cpu ms"] = medianOf(windows);
     state.counters["rows"] = listed();

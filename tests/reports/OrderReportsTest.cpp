@@ -270,6 +270,8 @@ TEST(ListTextsTest, GivesBackEachTextAndItsLength)
     }
     EXPECT_TRUE(list.text(0).isEmpty());
     EXPECT_EQ(list.length(0), 0);
+    EXPECT_EQ(list.length(TextPlace(list.size())), 0);
+    EXPECT_TRUE(list.text(TextPlace(list.size())).isEmpty());
 }
 
 TEST_F(OrderReports, JobsAndTheirTaxAreSummedAsListed)
