@@ -33,14 +33,14 @@
 // Choose sizes with --benchmark_filter, e.g. "orders:10000$".
 #include "data/Databases.h"
 #include "data/Globals.h"
+#include "platform/db/Database.h"
 #include "platform/report/PagesWork.h"
 #include "platform/report/ViewerWidget.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LongWork.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/widgets/Grid.h"
 #include "platform/widgets/PagedList.h"
-#include "platform/db/Database.h"
-#include "platform/ui/LongWork.h"
 #include "reports/frmOrderDetails.h"
 #include "reports/frmOrderList.h"
 #include "reports/frmOrderRegister.h"
@@ -280,11 +280,20 @@ public:
     SearchStatements()
     {
         ui::setStoppableWorkHook([this](const char *step, db::Database &on) {
-            if (std::string(step) == "begun")
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            const double cpu = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+            if (std::string(step) == "begun") {
+                m_begun = cpu;
                 sqlite3_trace_v2(on.handle(), SQLITE_TRACE_STMT, &SearchStatements::traced, this);
+            } else if (std::string(step) == "done") {
+                m_readingMs = cpu - m_begun;
+            }
         });
     }
     ~SearchStatements() { ui::setStoppableWorkHook({}); }
+    // The CPU time of the last search's reading, on its own thread.
+    double readingMs() const { return m_readingMs; }
     QList<QByteArray> take()
     {
         QList<QByteArray> sql;
@@ -302,11 +311,12 @@ private:
         return 0;
     }
     QList<QByteArray> m_sql;
+    double m_begun = 0, m_readingMs = 0;
 };
 
 // The CPU time of the statements run again on a connection of their own to the company file
-// (opened as the search's), each stepped to its end with no column read; the connection's opening is not
-// counted.
+// (opened as the search's), each stepped to its end with no column read; the connection's opening
+// is not counted.
 double sqlSteppedCpuMs(const QList<QByteArray> &statements, qint64 *rows)
 {
     const std::shared_ptr<db::Database> own =
@@ -354,6 +364,7 @@ double medianOf(std::vector<double> v)
 //                   least of each is the one least disturbed
 //   search gap ms   the longest a timer of 10 ms went without a tick during a search
 //   window cpu ms   the part of the search's CPU time on the window's thread, median
+//   reading cpu ms  the part on the reading's own thread, median
 //   rows            rows listed;  sql rows  rows the statements stepped
 // `view` is the list on screen once the search is done.
 void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
@@ -365,7 +376,7 @@ void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
     window.show();
     QCoreApplication::processEvents();
     SearchStatements statements;
-    std::vector<double> searches, sqls, windows;
+    std::vector<double> searches, sqls, windows, readings;
     double gap = 0;
     qint64 rows = 0;
     for (auto _ : state) {
@@ -378,6 +389,7 @@ void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
             QCoreApplication::processEvents();
             searches.push_back(processCpuMs() - cpu);
             windows.push_back(threadCpuMs() - window);
+            readings.push_back(statements.readingMs());
             gap = std::max(gap, double(ticks.longestMs()));
             // (LORVANE_BENCH_SEARCH_ONLY: the searches alone, for a profile of them.)
             if (!qEnvironmentVariableIsSet("LORVANE_BENCH_SEARCH_ONLY"))
@@ -393,6 +405,7 @@ void measureSearchAgainstSql(benchmark::State &state, QWidget &window,
                                         *std::min_element(sqls.begin(), sqls.end());
     state.counters["search gap ms"] = gap;
     state.counters["window cpu ms"] = medianOf(windows);
+    state.counters["reading cpu ms"] = medianOf(readings);
     state.counters["rows"] = listed();
     state.counters["sql rows"] = double(rows);
 }
@@ -429,8 +442,7 @@ void BM_OrderListSearchCpu(benchmark::State &state)
     ui::setResponder({});
 }
 
-template <class Window>
-void jobSearchCpu(benchmark::State &state)
+template <class Window> void jobSearchCpu(benchmark::State &state)
 {
     companyOf(int(state.range(0)));
     ui::setResponder([](const ui::Dialog &) { return ui::Reply(); });

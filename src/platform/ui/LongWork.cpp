@@ -388,6 +388,8 @@ bool runStoppableWork(db::Database &database, const QString &caption,
             if (stoppableWorkHook())
                 stoppableWorkHook()("begun", on);
             work(on, stop);
+            if (stoppableWorkHook())
+                stoppableWorkHook()("done", on);
         };
     std::unique_ptr<StoppableWorkBox> box;
     const WindowsStayOpen holdWindows;

@@ -44,7 +44,8 @@ void runLongWork(const std::function<void(platform::Progress *)> &work);
 bool runStoppableWork(db::Database &database, const QString &caption,
                       const std::function<void(db::Database &, const db::StopSwitch &stop)> &work);
 // Tests: called on the work's thread with its connection before the work of runStoppableWork
-// begins (step "begun"), so that a test can hold it there or run a statement of its own.
+// begins (step "begun"), so that a test can hold it there or run a statement of its own, and
+// once the work has returned (step "done").
 void setStoppableWorkHook(const std::function<void(const char *step, db::Database &)> &hook);
 
 } // namespace ui
