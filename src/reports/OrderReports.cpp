@@ -158,7 +158,7 @@ private:
     {
         TextPlace place = 0;
         bool valid = false;
-        qint64 lookups = 0, found = 0;
+        qint64 lookups = 0, found = 0; // of the texts looked up, and of those met before
     };
     struct LastNumber
     {
